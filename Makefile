@@ -1,0 +1,26 @@
+# The two commands: `make run` plays the show, `make test` builds and runs every test.
+# Each one installs what is missing from Debian's packages and configures the build first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@$(BUILD)/src/app/quillarven
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+clean:
+	@rm -rf $(BUILD)

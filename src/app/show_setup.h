@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "app/frame_loop.h"
+#include "platform/display.h"
+#include "show/effect_table.h"
+#include "show/timeline.h"
+
+// The effect table and the script, built once per run.
+struct ShowState {
+    EffectTable table;
+    Timeline timeline{table};
+};
+
+// Start-up up to the music: the display, one black frame, the extension entry points, every
+// effect (all generation happens here) and the script. On failure `error` says what failed,
+// ready for one line on stderr.
+bool setUpShow(platform::DisplayMode mode, ShowState& show, std::string& error);
+
+// The frame loop's advance and render steps over the show; swap is the caller's.
+FrameLoop::Frame showFrame(ShowState& show, std::function<void(uint32_t)> swap);
+
+// The effects of every slot, in the table's layout.
+EffectTable::Makers showEffects();

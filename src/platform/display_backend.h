@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+
+namespace platform {
+
+// One way of obtaining a GL context; createGlWindow picks the backend for the requested mode.
+class DisplayBackend {
+  public:
+    virtual ~DisplayBackend() = default;
+    virtual void swapBuffers() = 0;
+    virtual void* getProcAddress(const char* name) = 0;
+};
+
+// Each returns null and sets `error` when any step fails, having released what it made.
+std::unique_ptr<DisplayBackend> openSdlDisplay(const DisplayRequest& request, std::string& error);
+std::unique_ptr<DisplayBackend> openHeadlessDisplay(const DisplayRequest& request,
+                                                    std::string& error);
+
+}  // namespace platform

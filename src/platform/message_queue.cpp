@@ -1,0 +1,72 @@
+#include "platform/message_queue.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <csignal>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> closeSignalled{false};
+
+extern "C" void onCloseSignal(int) {
+    closeSignalled.store(true);
+}
+
+Message translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return {MessageKind::Close, Key::Other};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                return {MessageKind::Close, Key::Other};
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const Key key = event.key.keysym.sym == SDLK_ESCAPE ? Key::Escape : Key::Other;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            return {alt ? MessageKind::SystemKeyDown : MessageKind::KeyDown, key};
+        }
+        default:
+            break;
+    }
+    return {MessageKind::Other, Key::Other};
+}
+
+}  // namespace
+
+bool MessageQueue::take(Message& message) {
+    if (pump_) {
+        pump_(*this);
+    }
+    if (queue_.empty()) {
+        return false;
+    }
+    message = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+void pumpPlatformEvents(MessageQueue& queue) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            const Message message = translate(event);
+            if (message.kind != MessageKind::Other) {
+                queue.post(message);
+            }
+        }
+    }
+    if (closeSignalled.exchange(false)) {
+        queue.post({MessageKind::Close, Key::Other});
+    }
+}
+
+void catchCloseSignals() {
+    std::signal(SIGTERM, onCloseSignal);
+    std::signal(SIGINT, onCloseSignal);
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include <SDL.h>
+
+#include "platform/display_backend.h"
+
+namespace platform {
+
+namespace {
+
+class SdlDisplay final : public DisplayBackend {
+  public:
+    ~SdlDisplay() override {
+        if (context_ != nullptr) {
+            SDL_GL_MakeCurrent(window_, nullptr);
+            SDL_GL_DeleteContext(context_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);  // leaving full screen restores the desktop's mode
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const DisplayRequest& request, std::string& error) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return fail(error, "no display");
+        }
+        setContextAttributes(request.colourBits);
+        const bool fullscreen = request.mode == DisplayMode::Fullscreen;
+        const Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+        window_ = SDL_CreateWindow("quillarven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   request.width, request.height, flags | SDL_WINDOW_HIDDEN);
+        if (window_ == nullptr) {
+            return fail(error, "cannot create the window");
+        }
+        if (fullscreen && !changeDisplayMode(request, error)) {
+            return false;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_ == nullptr) {
+            return fail(error, "cannot create an OpenGL compatibility context");
+        }
+        if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+            return fail(error, "cannot make the OpenGL context current");
+        }
+        if (fullscreen) {
+            SDL_ShowCursor(SDL_DISABLE);
+        }
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        return true;
+    }
+
+    void swapBuffers() override { SDL_GL_SwapWindow(window_); }
+    void* getProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
+
+  private:
+    static bool fail(std::string& error, const char* what) {
+        error = std::string(what) + " (" + SDL_GetError() + ")";
+        return false;
+    }
+
+    static void setContextAttributes(int colourBits) {
+        const int channel = colourBits >= 24 ? 8 : 5;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    }
+
+    // The mode must be exactly the requested size at 32 bits per pixel; SDL would otherwise
+    // settle for the closest mode, and the show has no fall-back.
+    bool changeDisplayMode(const DisplayRequest& request, std::string& error) {
+        SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB888, request.width, request.height, 0, nullptr};
+        SDL_DisplayMode closest{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr ||
+            closest.w != request.width || closest.h != request.height ||
+            SDL_BITSPERPIXEL(closest.format) < 24) {
+            error = "the display offers no " + std::to_string(request.width) + "x" +
+                    std::to_string(request.height) + " mode at 32 bits per pixel (" +
+                    SDL_GetError() + ")";
+            return false;
+        }
+        if (SDL_SetWindowDisplayMode(window_, &closest) != 0) {
+            return fail(error, "cannot change the display mode");
+        }
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> openSdlDisplay(const DisplayRequest& request, std::string& error) {
+    auto display = std::make_unique<SdlDisplay>();
+    if (!display->open(request, error)) {
+        return nullptr;
+    }
+    return display;
+}
+
+}  // namespace platform

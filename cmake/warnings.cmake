@@ -19,6 +19,13 @@ function(qv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   qv_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QV_SOURCE_DIR=${PROJECT_SOURCE_DIR};QV_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  qv_test_paths(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# Bakes the source and build folders into a test binary as QV_SOURCE_DIR and QV_BINARY_DIR.
+function(qv_test_paths target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_paths.cpp)
+  target_compile_definitions(${target} PRIVATE
+    QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
 endfunction()

@@ -1,0 +1,80 @@
+// The real binary, run as a person would.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(OfflineFrames, WritesTheFramesOfTheRangeAsPng) {
+    ScratchFolder scratch("qv-frames");
+    const fs::path out = scratch.path() / "frames";
+    const auto result = runProgram(builtProgram("quillarven") + " --frames " + out.string() +
+                                   " --fps 10 --from 150 --to 400");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(filesIn(out),
+              (std::set<std::string>{"frame-000002-000200ms.png", "frame-000003-000300ms.png",
+                                     "frame-000004-000400ms.png"}));
+    std::FILE* png = std::fopen((out / "frame-000002-000200ms.png").c_str(), "rb");
+    ASSERT_NE(png, nullptr);
+    unsigned char signature[8] = {};
+    EXPECT_EQ(std::fread(signature, 1, 8, png), 8u);
+    std::fclose(png);
+    EXPECT_EQ(signature[1], 'P');
+    EXPECT_EQ(signature[2], 'N');
+    EXPECT_EQ(signature[3], 'G');
+}
+
+TEST(OfflineFrames, AtWritesTheFirstFrameReachingEachTime) {
+    ScratchFolder scratch("qv-at");
+    const auto result = runProgram(builtProgram("quillarven") + " --frames " +
+                                   scratch.path().string() + " --fps 30 --at 1000,40");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(filesIn(scratch.path()),
+              (std::set<std::string>{"frame-000002-000066ms.png", "frame-000030-001000ms.png"}));
+}
+
+TEST(OfflineFrames, AnUnwritableFolderFailsWithNothingLeftBehind) {
+    ScratchFolder scratch("qv-unwritable");
+    const fs::path blocked = scratch.path() / "file";
+    std::FILE* file = std::fopen(blocked.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const auto result = runProgram(builtProgram("quillarven") + " --frames " +
+                                   (blocked / "sub").string() + " --at 0");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("quillarven: "), std::string::npos);
+    EXPECT_EQ(filesIn(scratch.path()), (std::set<std::string>{"file"}));
+}
+
+TEST(CommandLineUsage, BadUsageExits2WithTheUsage) {
+    for (const char* args : {"--bogus", "--frames", "--frames x --fps 0",
+                             "--frames x --from 9 --to 1", "--frames x --at 5 --to 9"}) {
+        const auto result = runProgram(builtProgram("quillarven") + " " + args);
+        EXPECT_EQ(result.exitCode, 2) << args;
+        EXPECT_NE(result.output.find("usage: quillarven"), std::string::npos) << args;
+    }
+}
+
+TEST(CommandLineUsage, HelpAndVersionGoToStdoutWithExit0) {
+    const auto help = runProgram("{ " + builtProgram("quillarven") + " --help 2>/dev/null; }");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--frames DIR"), std::string::npos);
+    const auto version =
+        runProgram("{ " + builtProgram("quillarven") + " --version 2>/dev/null; }");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output.rfind("quillarven ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "show/effect_table.h"
+
+#include <gtest/gtest.h>
+
+#include "support/gl_readback.h"
+#include "support/recording_effect.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Draws a full-window quad of one colour, so the frame shows which effects were drawn last.
+class ColourEffect : public RecordingEffect {
+  public:
+    ColourEffect(std::string name, Log& log, float red, float green)
+        : RecordingEffect(std::move(name), log), red_(red), green_(green) {}
+    void render(uint32_t timeMs) override {
+        RecordingEffect::render(timeMs);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glColor4f(red_, green_, 0, 1);
+        glRecti(-1, -1, 1, 1);
+    }
+
+  private:
+    float red_;
+    float green_;
+};
+
+TEST(EffectTable, BuildsInConstructionOrderAndLeavesOtherSlotsEmpty) {
+    std::vector<int> built;
+    EffectTable::Makers makers;
+    for (int slot = 0; slot < EffectTable::slotCount; ++slot) {
+        makers[slot] = [&built, slot] {
+            built.push_back(slot);
+            return std::make_unique<Effect>();
+        };
+    }
+    EffectTable table;
+    table.build(makers);
+    EXPECT_EQ(built, (std::vector<int>{5, 2, 4, 6, 7, 9, 8, 1, 10}));
+    EXPECT_EQ(table.get(0), nullptr);
+    EXPECT_EQ(table.get(3), nullptr);
+    EXPECT_NE(table.get(5), nullptr);
+}
+
+TEST(EffectTable, EnableStartsEveryTimeDisableCallsNothing) {
+    Log log;
+    EffectTable::Makers makers;
+    makers[2] = [&log] { return std::make_unique<RecordingEffect>("fx", log); };
+    EffectTable table;
+    table.build(makers);
+
+    table.setEnabled(2, true, 100);
+    table.setEnabled(2, true, 250);
+    EXPECT_TRUE(table.get(2)->enabled);
+    table.setEnabled(2, false, 300);
+    EXPECT_FALSE(table.get(2)->enabled);
+    table.setEnabled(3, true, 400);  // empty slot: nothing happens
+    EXPECT_EQ(log, (Log{"fx start 100", "fx start 250"}));
+}
+
+TEST(EffectTable, RenderAllClearsToBlackAndDrawsEnabledEffectsInSlotOrder) {
+    Log log;
+    EffectTable::Makers makers;
+    makers[7] = [&log] { return std::make_unique<ColourEffect>("seven", log, 0, 1); };
+    makers[1] = [&log] { return std::make_unique<ColourEffect>("one", log, 1, 0); };
+    makers[4] = [&log] { return std::make_unique<ColourEffect>("four", log, 1, 1); };
+    EffectTable table;
+    table.build(makers);
+
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    table.renderAll(10);
+    EXPECT_EQ(readPixel(320, 240), (Rgba{0, 0, 0, 0}));
+
+    table.setEnabled(7, true, 0);
+    table.setEnabled(1, true, 0);
+    log.clear();
+    table.renderAll(20);
+    EXPECT_EQ(log, (Log{"one render 20", "seven render 20"}));
+    EXPECT_EQ(readPixel(320, 240), (Rgba{0, 255, 0, 255}));
+}
+
+}  // namespace

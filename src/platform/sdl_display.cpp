@@ -1,5 +1,8 @@
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/display_backend.h"
 
 namespace platform {
@@ -21,9 +24,18 @@ class SdlDisplay final : public DisplayBackend {
     }
 
     bool open(const DisplayRequest& request, std::string& error) {
+        if (!displayServerNamed()) {
+            error = noDisplay;
+            return false;
+        }
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            return fail(error, "no display");
+            return fail(error, "cannot open the display");
+        }
+        if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) &&
+            std::getenv("SDL_VIDEODRIVER") == nullptr) {
+            error = noDisplay;
+            return false;
         }
         setContextAttributes(request.colourBits);
         const bool fullscreen = request.mode == DisplayMode::Fullscreen;
@@ -55,8 +67,32 @@ class SdlDisplay final : public DisplayBackend {
     void* getProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
 
   private:
+    static constexpr const char* noDisplay =
+        "no display (no X11 or Wayland server); --frames DIR renders the show without one";
+    --capture FILE or --frames DIR render the show
+                      "
+                      "without one";
+
+    // A person who names a video driver gets it; otherwise the show needs a window system.
+    static bool displayServerNamed() {
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* value = std::getenv(variable);
+            if (value != nullptr && *value != '\0') {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Drivers that open no visible window at all.
+    static bool isInvisibleDriver(const char* driver) {
+        return driver != nullptr &&
+               (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    }
+
     static bool fail(std::string& error, const char* what) {
-        error = std::string(what) + " (" + SDL_GetError() + ")";
+        const std::string reason = SDL_GetError();
+        error = std::string(what) + (reason.empty() ? "" : " (" + reason + ")");
         return false;
     }
 
@@ -81,10 +117,10 @@ class SdlDisplay final : public DisplayBackend {
         if (SDL_GetClosestDisplayMode(display, &wanted, &closest) == nullptr ||
             closest.w != request.width || closest.h != request.height ||
             SDL_BITSPERPIXEL(closest.format) < 24) {
-            error = "the display offers no " + std::to_string(request.width) + "x" +
-                    std::to_string(request.height) + " mode at 32 bits per pixel (" +
-                    SDL_GetError() + ")";
-            return false;
+            const std::string mode = "the display offers no " + std::to_string(request.width) +
+                                     "x" + std::to_string(request.height) +
+                                     " mode at 32 bits per pixel; --window plays in a window";
+            return fail(error, mode.c_str());
         }
         if (SDL_SetWindowDisplayMode(window_, &closest) != 0) {
             return fail(error, "cannot change the display mode");

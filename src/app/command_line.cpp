@@ -28,7 +28,7 @@ bool parseTimes(const std::string& text, std::vector<uint32_t>& times) {
 }
 
 class Parser {
-  public:
+public:
     Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
 
     ParsedCommandLine run() {
@@ -88,7 +88,7 @@ class Parser {
         return {options, {}};
     }
 
-  private:
+private:
     bool takeValue(const std::string& option, std::string& value) {
         if (index_ + 1 >= argc_) {
             error_ = option + " needs a value";

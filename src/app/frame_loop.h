@@ -15,7 +15,7 @@ void windowProc(const platform::Message& message, platform::MessageQueue& queue,
 // render and swap, until the show has run its length or a quit is requested. No sleeping and no
 // frame limiting.
 class FrameLoop {
-  public:
+public:
     static constexpr uint32_t showLengthMs = 94000;
 
     struct Frame {
@@ -38,7 +38,7 @@ class FrameLoop {
         return static_cast<uint32_t>(((now - start) * 1000) / frequency);
     }
 
-  private:
+private:
     // True when the message ends the loop at once, without another frame.
     bool endsAtOnce(const platform::Message& message) const;
 

@@ -6,7 +6,7 @@
 // Which rendered frames an offline run writes: those whose time lies in [from, to], or for each
 // time of a list the first frame whose time reaches it.
 class FrameSelection {
-  public:
+public:
     static FrameSelection range(uint32_t fromMs, uint32_t toMs);
     static FrameSelection firstReaching(std::vector<uint32_t> timesMs);
 
@@ -15,7 +15,7 @@ class FrameSelection {
     // True once no later frame can be written (the next frame is at nextTimeMs).
     bool done(uint32_t nextTimeMs) const;
 
-  private:
+private:
     uint32_t fromMs_ = 0;
     uint32_t toMs_ = 0;
     std::vector<uint32_t> pending_;  // sorted, latest first

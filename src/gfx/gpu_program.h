@@ -7,7 +7,7 @@
 // An ARB vertex or fragment program. Names come from one process-wide counter shared by both
 // targets, starting at 1, not from GL's name generator.
 class GpuProgram {
-  public:
+public:
     // Uploads the text under the next program name and leaves it bound to the target. The
     // driver's verdict on the text is not queried here.
     void load(GLenum target, const char* sourceText);

@@ -11,7 +11,7 @@ class Effect;
 // names come from a process-wide counter starting at 1. Binds nest through one process-wide
 // stack of at most 32 entries; the window (framebuffer 0) is bound when it is empty.
 class RenderTarget {
-  public:
+public:
     static constexpr int maxNesting = 32;
     static constexpr int withDepth = 1;  // bit 0 of create's flags
 

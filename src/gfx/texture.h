@@ -7,7 +7,7 @@
 // A 2D texture with its size and client pixel format. Created empty (contents undefined),
 // linear filtering and repeat wrapping, no mipmaps; filled by a generator or a render.
 class Texture {
-  public:
+public:
     Texture(int width, int height, GLenum target, GLint internalFormat, GLenum format, GLenum type);
 
     int width;

@@ -9,7 +9,7 @@ namespace platform {
 
 // One way of obtaining a GL context; createGlWindow picks the backend for the requested mode.
 class DisplayBackend {
-  public:
+public:
     virtual ~DisplayBackend() = default;
     virtual void swapBuffers() = 0;
     virtual void* getProcAddress(const char* name) = 0;

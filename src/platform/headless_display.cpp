@@ -12,7 +12,7 @@ namespace {
 // Mesa's surfaceless platform: no window system at all; a pbuffer of the requested size is
 // the default framebuffer.
 class HeadlessDisplay final : public DisplayBackend {
-  public:
+public:
     ~HeadlessDisplay() override {
         if (display_ == EGL_NO_DISPLAY) {
             return;
@@ -84,7 +84,7 @@ class HeadlessDisplay final : public DisplayBackend {
         return reinterpret_cast<void*>(eglGetProcAddress(name));
     }
 
-  private:
+private:
     static bool fail(std::string& error, const char* what) {
         error = std::string(what) + " (EGL error 0x" + hex(eglGetError()) + ")";
         return false;

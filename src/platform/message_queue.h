@@ -23,7 +23,7 @@ struct Message {
 // The thread's message queue. Before each take the pump appends whatever the platform has
 // delivered since; messages are then taken one at a time in arrival order.
 class MessageQueue {
-  public:
+public:
     using Pump = std::function<void(MessageQueue&)>;
 
     explicit MessageQueue(Pump pump = nullptr) : pump_(std::move(pump)) {}
@@ -32,7 +32,7 @@ class MessageQueue {
     void post(const Message& message) { queue_.push_back(message); }
     void postQuit() { post({MessageKind::Quit, Key::Other}); }
 
-  private:
+private:
     Pump pump_;
     std::deque<Message> queue_;
 };

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 class SdlDisplay final : public DisplayBackend {
-  public:
+public:
     ~SdlDisplay() override {
         if (context_ != nullptr) {
             SDL_GL_MakeCurrent(window_, nullptr);
@@ -66,12 +66,9 @@ class SdlDisplay final : public DisplayBackend {
     void swapBuffers() override { SDL_GL_SwapWindow(window_); }
     void* getProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
 
-  private:
+private:
     static constexpr const char* noDisplay =
         "no display (no X11 or Wayland server); --frames DIR renders the show without one";
-    --capture FILE or --frames DIR render the show
-                      "
-                      "without one";
 
     // A person who names a video driver gets it; otherwise the show needs a window system.
     static bool displayServerNamed() {

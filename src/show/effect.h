@@ -9,7 +9,7 @@
 // and never reads a clock. Effects release nothing when destroyed: their GL objects live until
 // the process ends.
 class Effect {
-  public:
+public:
     virtual ~Effect() = default;
 
     virtual void start(uint32_t timeMs) { (void)timeMs; }

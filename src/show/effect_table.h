@@ -9,7 +9,7 @@
 
 // The eleven effect slots; the slot index is the drawing order. The table owns the effects.
 class EffectTable {
-  public:
+public:
     static constexpr int slotCount = 11;
     using Maker = std::function<std::unique_ptr<Effect>()>;
     using Makers = std::array<Maker, slotCount>;  // indexed by slot; empty for an empty slot
@@ -28,6 +28,6 @@ class EffectTable {
     // Clears the current framebuffer to black and draws every enabled effect in slot order.
     void renderAll(uint32_t timeMs);
 
-  private:
+private:
     std::array<std::unique_ptr<Effect>, slotCount> slots_;
 };

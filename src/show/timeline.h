@@ -9,7 +9,7 @@
 
 // The show's script: timed events fired strictly in list order into the effect table.
 class Timeline {
-  public:
+public:
     enum Command : uint8_t {
         Start = 0,
         Enable = 1,
@@ -36,7 +36,7 @@ class Timeline {
     size_t count() const { return events_.size(); }
     size_t cursor() const { return cursor_; }
 
-  private:
+private:
     void fire(const TimelineEvent& event, Effect& target);
 
     EffectTable& table_;

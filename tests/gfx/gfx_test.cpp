@@ -181,7 +181,7 @@ TEST(TargetCopies, IntoKeepsUprightToScreenMirrors) {
     resetState();
     // Draw the quadrant picture into a target as an effect would, then copy and show it.
     class QuadrantEffect : public Effect {
-      public:
+    public:
         void render(uint32_t) override {
             setUnitOrtho();
             glBindTexture(GL_TEXTURE_2D, texture.glName);

@@ -11,7 +11,7 @@ using Log = std::vector<std::string>;
 
 // Draws a full-window quad of one colour, so the frame shows which effects were drawn last.
 class ColourEffect : public RecordingEffect {
-  public:
+public:
     ColourEffect(std::string name, Log& log, float red, float green)
         : RecordingEffect(std::move(name), log), red_(red), green_(green) {}
     void render(uint32_t timeMs) override {
@@ -25,7 +25,7 @@ class ColourEffect : public RecordingEffect {
         glRecti(-1, -1, 1, 1);
     }
 
-  private:
+private:
     float red_;
     float green_;
 };

@@ -8,7 +8,7 @@
 // An effect that writes each call it receives into a shared log, as "<name> start 2022",
 // "<name> render 10", "<name> event 136".
 class RecordingEffect : public Effect {
-  public:
+public:
     RecordingEffect(std::string name, std::vector<std::string>& log)
         : name_(std::move(name)), log_(log) {}
 
@@ -16,7 +16,7 @@ class RecordingEffect : public Effect {
     void render(uint32_t timeMs) override { record("render", timeMs); }
     void onEvent(const TimelineEvent& event) override { record("event", event.command); }
 
-  private:
+private:
     void record(const char* what, uint32_t value) {
         log_.push_back(name_ + " " + what + " " + std::to_string(value));
     }

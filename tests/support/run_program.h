@@ -40,7 +40,7 @@ inline std::string builtProgram(const char* name) {
 
 // A fresh empty folder under the system's temporary folder, removed when the test ends.
 class ScratchFolder {
-  public:
+public:
     explicit ScratchFolder(const std::string& name)
         : path_(std::filesystem::temp_directory_path() /
                 (name + "-" + std::to_string(::getpid()))) {
@@ -50,6 +50,6 @@ class ScratchFolder {
     ~ScratchFolder() { std::filesystem::remove_all(path_); }
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };

@@ -33,3 +33,10 @@ bool FrameSelection::take(uint32_t timeMs) {
 bool FrameSelection::done(uint32_t nextTimeMs) const {
     return list_ ? pending_.empty() : nextTimeMs > toMs_;
 }
+
+uint32_t FrameSelection::lastTimeMs() const {
+    if (!list_) {
+        return toMs_;
+    }
+    return pending_.empty() ? 0 : pending_.front();
+}

@@ -14,6 +14,8 @@ public:
     bool take(uint32_t timeMs);
     // True once no later frame can be written (the next frame is at nextTimeMs).
     bool done(uint32_t nextTimeMs) const;
+    // The latest time a written frame can have.
+    uint32_t lastTimeMs() const;
 
 private:
     uint32_t fromMs_ = 0;

@@ -1,18 +1,19 @@
 #include "app/offline_frames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "app/frame_selection.h"
+#include "app/offline_run.h"
 #include "app/png_file.h"
-#include "app/show_setup.h"
 #include "gfx/gl.h"
 #include "gfx/screen.h"
 
 namespace {
 
-// The framebuffer's rows come bottom first; PNG wants the top row first.
+// The framebuffer's rows come bottom first; PNG wants the top row first. The picture is
+// opaque whatever the effects left in the alpha channel.
 std::vector<uint8_t> readFrame(int width, int height) {
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -23,7 +24,6 @@ std::vector<uint8_t> readFrame(int width, int height) {
         std::copy_n(bottomUp.data() + (height - 1 - row) * stride, stride,
                     topDown.data() + row * stride);
     }
-    // The picture is opaque whatever the effects left in the alpha channel.
     for (size_t i = 3; i < topDown.size(); i += 4) {
         topDown[i] = 255;
     }
@@ -47,60 +47,37 @@ bool prepareFolder(const std::filesystem::path& folder, std::string& error) {
     return true;
 }
 
+int fail(const std::string& error) {
+    std::fprintf(stderr, "quillarven: %s\n", error.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int renderFrames(const Options& options) {
     std::string error;
     if (!prepareFolder(options.output, error)) {
-        std::fprintf(stderr, "quillarven: %s\n", error.c_str());
-        return 1;
+        return fail(error);
     }
     ShowState show;
     if (!setUpShow(platform::DisplayMode::Headless, show, error)) {
-        std::fprintf(stderr, "quillarven: %s\n", error.c_str());
-        return 1;
+        return fail(error);
     }
-    FrameSelection selection = options.atMs.empty()
-                                   ? FrameSelection::range(options.fromMs, options.toMs)
-                                   : FrameSelection::firstReaching(options.atMs);
-    platform::ManualClock clock(options.fps);
-    platform::MessageQueue queue(platform::pumpPlatformEvents);
-    platform::catchCloseSignals();
-
-    bool finished = false;
-    bool failed = false;
-    uint64_t frame = 0;
-    FrameLoop* running = nullptr;
-    FrameLoop loop(
-        queue, clock, showFrame(show, [&](uint32_t timeMs) {
-            if (selection.take(timeMs)) {
-                const std::string path =
-                    (std::filesystem::path(options.output) / frameName(frame, timeMs)).string();
-                if (!writePng(path, screenWidth, screenHeight, readFrame(screenWidth, screenHeight),
-                              error)) {
-                    failed = true;
-                    running->requestQuit();
-                }
-            }
-            platform::swapBuffers();
-            ++frame;
-            clock.advance(1);
-            const uint32_t next = FrameLoop::elapsedMs(0, clock.counter(), clock.frequency());
-            if (selection.done(next) || timeMs > FrameLoop::showLengthMs) {
-                finished = true;
-                running->requestQuit();
-            }
-        }));
-    running = &loop;
-    loop.run();
-
-    if (failed) {
-        std::fprintf(stderr, "quillarven: %s\n", error.c_str());
-        return 1;
+    OfflineRun run(show, options.fps,
+                   options.atMs.empty() ? FrameSelection::range(options.fromMs, options.toMs)
+                                        : FrameSelection::firstReaching(options.atMs));
+    const auto writePngFrame = [&](uint64_t frame, uint32_t timeMs, std::string& why) {
+        const auto path = std::filesystem::path(options.output) / frameName(frame, timeMs);
+        return writePng(path.string(), screenWidth, screenHeight,
+                        readFrame(screenWidth, screenHeight), why);
+    };
+    switch (run.run(writePngFrame, "frames", error)) {
+        case OfflineRun::Outcome::Finished:
+            return 0;
+        case OfflineRun::Outcome::Failed:
+            return fail(error);
+        case OfflineRun::Outcome::Interrupted:
+            return fail("interrupted; the frames written so far are complete");
     }
-    if (!finished) {
-        std::fprintf(stderr, "quillarven: interrupted; the frames written so far are complete\n");
-        return 1;
-    }
-    return 0;
+    return 1;
 }

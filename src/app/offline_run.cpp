@@ -1,0 +1,47 @@
+#include "app/offline_run.h"
+
+#include <algorithm>
+
+#include "app/progress.h"
+#include "platform/display.h"
+
+uint64_t OfflineRun::framesToRender() const {
+    // The show ends with the first frame past its length.
+    const uint64_t lastMs =
+        std::min<uint64_t>(selection_.lastTimeMs(), FrameLoop::showLengthMs + 1);
+    return (lastMs * fps_ + 999) / 1000 + 1;
+}
+
+OfflineRun::Outcome OfflineRun::run(const FrameWriter& writeFrame, const char* progressLabel,
+                                    std::string& error) {
+    platform::ManualClock clock(fps_);
+    platform::MessageQueue queue(platform::pumpPlatformEvents);
+    platform::catchCloseSignals();
+    platform::PerformanceClock wallClock;
+    Progress progress(progressLabel, framesToRender(), "frames", stderr,
+                      Progress::stderrIsTerminal(), wallClock);
+
+    Outcome outcome = Outcome::Interrupted;
+    uint64_t frame = 0;
+    FrameLoop* loop = nullptr;
+    FrameLoop frameLoop(queue, clock, showFrame(show_, [&](uint32_t timeMs) {
+                            if (selection_.take(timeMs) && !writeFrame(frame, timeMs, error)) {
+                                outcome = Outcome::Failed;
+                                loop->requestQuit();
+                            }
+                            platform::swapBuffers();
+                            progress.update(++frame);
+                            clock.advance(1);
+                            const uint32_t next =
+                                FrameLoop::elapsedMs(0, clock.counter(), clock.frequency());
+                            if (outcome != Outcome::Failed &&
+                                (selection_.done(next) || timeMs > FrameLoop::showLengthMs)) {
+                                outcome = Outcome::Finished;
+                                loop->requestQuit();
+                            }
+                        }));
+    loop = &frameLoop;
+    frameLoop.run();
+    progress.finish(frame);
+    return outcome;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/frame_selection.h"
+#include "app/show_setup.h"
+
+// Runs the show through the frame loop on the virtual clock timeMs = frame * 1000 / fps. Every
+// frame from the first is rendered (the simulations depend on each of them); the selected ones
+// are handed to `writeFrame` after rendering and before the swap. The run stops after the last
+// selected frame, after the show's end, when `writeFrame` fails, or on a close signal.
+class OfflineRun {
+public:
+    enum class Outcome { Finished, Failed, Interrupted };
+    // Returns false (and says why in `error`) to stop the run.
+    using FrameWriter = std::function<bool(uint64_t frame, uint32_t timeMs, std::string& error)>;
+
+    OfflineRun(ShowState& show, uint32_t fps, FrameSelection selection)
+        : show_(show), fps_(fps), selection_(std::move(selection)) {}
+
+    Outcome run(const FrameWriter& writeFrame, const char* progressLabel, std::string& error);
+
+    // Frames rendered from the start up to and including the last that can be written.
+    uint64_t framesToRender() const;
+
+private:
+    ShowState& show_;
+    uint32_t fps_;
+    FrameSelection selection_;
+};

@@ -1,0 +1,73 @@
+#include "app/progress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Collects what the progress writes, on a clock that counts milliseconds.
+struct Capture {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    platform::ManualClock clock{1000};
+
+    std::string contents() {
+        std::fflush(out);
+        return std::string(text, size);
+    }
+    ~Capture() {
+        std::fclose(out);
+        std::free(text);
+    }
+};
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST(Progress, PlainOutputWritesOneLinePerTenth) {
+    Capture capture;
+    Progress progress("frames", 200, "frames", capture.out, false, capture.clock);
+    for (uint64_t done = 1; done <= 200; ++done) {
+        progress.update(done);
+    }
+    progress.finish(200);
+    const std::string text = capture.contents();
+    EXPECT_EQ(count(text, "\n"), 10u);
+    EXPECT_NE(text.find("frames: 10% (20 of 200 frames"), std::string::npos);
+    EXPECT_NE(text.find("frames: 100% (200 of 200 frames"), std::string::npos);
+}
+
+TEST(Progress, BarIsRedrawnAtMostTenTimesASecond) {
+    Capture capture;
+    Progress progress("capture", 1000, "frames", capture.out, true, capture.clock);
+    for (uint64_t done = 1; done <= 1000; ++done) {
+        progress.update(done);
+        capture.clock.advance(1);  // 1000 updates over one second
+    }
+    progress.finish(1000);
+    const std::string text = capture.contents();
+    EXPECT_LE(count(text, "\r"), 11u);  // ten redraws and the final one
+    EXPECT_GE(count(text, "\r"), 10u);
+    EXPECT_NE(text.find("100% 1000/1000 frames"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST(Progress, AnInterruptedRunEndsWhereItStopped) {
+    Capture capture;
+    Progress progress("frames", 100, "frames", capture.out, false, capture.clock);
+    progress.update(35);
+    progress.finish(35);
+    const std::string text = capture.contents();
+    EXPECT_EQ(count(text, "\n"), 3u);
+    EXPECT_EQ(text.find("40%"), std::string::npos);
+}
+
+}  // namespace

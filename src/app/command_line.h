@@ -6,13 +6,31 @@
 #include <string>
 #include <vector>
 
-// What the person asked for on the command line. Without options the show plays full screen.
+struct PictureSize {
+    int width = 640;
+    int height = 480;
+    bool operator==(const PictureSize&) const = default;
+};
+
+// What the person asked for on the command line. Without options the show plays full screen at
+// 640x480 with its music.
 struct Options {
-    enum class Action { Show, Frames, Wav, Help, Version };
+    enum class Action { Show, Frames, Capture, Wav, Help, Version };
+    enum class Screen { Fullscreen, Window, FullscreenDesktop };
+    enum class Vsync { Unrequested, On, Off };
 
     Action action = Action::Show;
-    bool window = false;
-    std::string output;  // the folder of --frames, the file of --wav
+    std::string output;  // the folder of --frames, the file of --capture or --wav
+
+    // Playing on the display.
+    Screen screen = Screen::Fullscreen;
+    PictureSize windowSize;
+    Vsync vsync = Vsync::Unrequested;
+    bool mute = false;
+    bool stats = false;
+
+    // Rendering offline.
+    PictureSize size;
     uint32_t fps = 60;
     uint32_t fromMs = 0;
     uint32_t toMs = std::numeric_limits<uint32_t>::max();

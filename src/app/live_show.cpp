@@ -5,14 +5,33 @@
 
 #include "app/show_setup.h"
 
+namespace {
+
+platform::DisplayRequest displayFor(const Options& options) {
+    switch (options.screen) {
+        case Options::Screen::Window:
+            return {options.windowSize.width, options.windowSize.height, 32,
+                    platform::DisplayMode::Window};
+        case Options::Screen::FullscreenDesktop:
+            return {640, 480, 32, platform::DisplayMode::FullscreenDesktop};
+        case Options::Screen::Fullscreen:
+            break;
+    }
+    return {640, 480, 32, platform::DisplayMode::Fullscreen};
+}
+
+}  // namespace
+
 int playLiveShow(const Options& options) {
     ShowState show;
     std::string error;
-    const auto mode =
-        options.window ? platform::DisplayMode::Window : platform::DisplayMode::Fullscreen;
-    if (!setUpShow(mode, show, error)) {
+    if (!setUpShow(displayFor(options), show, error)) {
         std::fprintf(stderr, "quillarven: %s\n", error.c_str());
         return 1;
+    }
+    if (options.vsync != Options::Vsync::Unrequested &&
+        !platform::setSwapInterval(options.vsync == Options::Vsync::On ? 1 : 0)) {
+        std::fprintf(stderr, "quillarven: warning: the driver refused the swap interval\n");
     }
     platform::PerformanceClock clock;
     platform::MessageQueue queue(platform::pumpPlatformEvents);

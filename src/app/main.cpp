@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
             return 0;
         case Options::Action::Frames:
             return renderFrames(options);
+        case Options::Action::Capture:
         case Options::Action::Wav:
-            std::fprintf(stderr, "quillarven: --wav: the show has no music yet\n");
+            std::fprintf(stderr, "quillarven: this build cannot render music yet\n");
             return 1;
         case Options::Action::Show:
             break;

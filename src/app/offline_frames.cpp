@@ -8,7 +8,6 @@
 #include "app/offline_run.h"
 #include "app/png_file.h"
 #include "gfx/gl.h"
-#include "gfx/screen.h"
 
 namespace {
 
@@ -60,7 +59,8 @@ int renderFrames(const Options& options) {
         return fail(error);
     }
     ShowState show;
-    if (!setUpShow(platform::DisplayMode::Headless, show, error)) {
+    const PictureSize size = options.size;
+    if (!setUpShow({size.width, size.height, 32, platform::DisplayMode::Headless}, show, error)) {
         return fail(error);
     }
     OfflineRun run(show, options.fps,
@@ -68,8 +68,8 @@ int renderFrames(const Options& options) {
                                         : FrameSelection::firstReaching(options.atMs));
     const auto writePngFrame = [&](uint64_t frame, uint32_t timeMs, std::string& why) {
         const auto path = std::filesystem::path(options.output) / frameName(frame, timeMs);
-        return writePng(path.string(), screenWidth, screenHeight,
-                        readFrame(screenWidth, screenHeight), why);
+        return writePng(path.string(), size.width, size.height, readFrame(size.width, size.height),
+                        why);
     };
     switch (run.run(writePngFrame, "frames", error)) {
         case OfflineRun::Outcome::Finished:

@@ -45,13 +45,13 @@ void Progress::update(uint64_t done) {
         }
         return;
     }
+    // A jump over several tenths gives one line, for the tenth reached.
     const int tenths = static_cast<int>(done * 10 / total_);
-    while (tenthsReported_ < tenths) {
-        ++tenthsReported_;
-        const double elapsed = secondsSinceStart();
-        std::fprintf(out_, "%s: %d%% (%llu of %llu %s, %s elapsed)\n", label_.c_str(),
-                     tenthsReported_ * 10, static_cast<unsigned long long>(done),
-                     static_cast<unsigned long long>(total_), unit_, clockText(elapsed).c_str());
+    if (tenths > tenthsReported_) {
+        tenthsReported_ = tenths;
+        std::fprintf(out_, "%s: %d%% (%llu of %llu %s, %s elapsed)\n", label_.c_str(), tenths * 10,
+                     static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
+                     unit_, clockText(secondsSinceStart()).c_str());
     }
 }
 

@@ -1,13 +1,15 @@
 #include "app/show_setup.h"
 
+#include "app/picture_area.h"
+
 #include "data/script.h"
 #include "gfx/extensions.h"
 #include "gfx/screen.h"
 
-bool setUpShow(platform::DisplayMode mode, ShowState& show, std::string& error) {
+bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::string& error) {
     screenWidth = 640;
     screenHeight = 480;
-    if (!platform::createGlWindow({screenWidth, screenHeight, 32, mode})) {
+    if (!platform::createGlWindow(display)) {
         error = "display: " + platform::displayError();
         return false;
     }
@@ -26,6 +28,13 @@ bool setUpShow(platform::DisplayMode mode, ShowState& show, std::string& error) 
 }
 
 FrameLoop::Frame showFrame(ShowState& show, std::function<void(uint32_t)> swap) {
-    return {[&show](uint32_t timeMs) { show.timeline.advance(timeMs); },
-            [&show](uint32_t timeMs) { show.table.renderAll(timeMs); }, std::move(swap)};
+    const auto render = [&show](uint32_t timeMs) {
+        int width = 0;
+        int height = 0;
+        platform::drawableSize(width, height);
+        const PictureArea area = pictureArea(width, height);
+        glViewport(area.x, area.y, area.width, area.height);
+        show.table.renderAll(timeMs);
+    };
+    return {[&show](uint32_t timeMs) { show.timeline.advance(timeMs); }, render, std::move(swap)};
 }

@@ -16,9 +16,10 @@ struct ShowState {
 // Start-up up to the music: the display, one black frame, the extension entry points, every
 // effect (all generation happens here) and the script. On failure `error` says what failed,
 // ready for one line on stderr.
-bool setUpShow(platform::DisplayMode mode, ShowState& show, std::string& error);
+bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::string& error);
 
-// The frame loop's advance and render steps over the show; swap is the caller's.
+// The frame loop's advance and render steps over the show; swap is the caller's. Each frame
+// is drawn into the 4:3 picture area of the framebuffer (all of it at 640x480).
 FrameLoop::Frame showFrame(ShowState& show, std::function<void(uint32_t)> swap);
 
 // The effects of every slot, in the table's layout.

@@ -27,6 +27,18 @@ void swapBuffers() {
     }
 }
 
+void drawableSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+    if (active) {
+        active->drawableSize(width, height);
+    }
+}
+
+bool setSwapInterval(int interval) {
+    return active && active->setSwapInterval(interval);
+}
+
 void* getProcAddress(const char* name) {
     return active ? active->getProcAddress(name) : nullptr;
 }

@@ -7,7 +7,8 @@ namespace platform {
 enum class DisplayMode {
     Fullscreen,  // a real display-mode change to the requested size; no fall-back to a window
     Window,      // a window of the requested size on the desktop
-    Headless,    // an off-screen EGL pbuffer of the requested size as framebuffer 0
+    FullscreenDesktop,  // full screen in the desktop's current mode
+    Headless,           // an off-screen EGL pbuffer of the requested size as framebuffer 0
 };
 
 struct DisplayRequest {
@@ -23,6 +24,10 @@ struct DisplayRequest {
 bool createGlWindow(const DisplayRequest& request);
 void destroyGlWindow();
 void swapBuffers();
+// The size of framebuffer 0 in pixels.
+void drawableSize(int& width, int& height);
+// Asks the driver for a swap interval (0 off, 1 on); false when it refuses.
+bool setSwapInterval(int interval);
 void* getProcAddress(const char* name);
 const std::string& displayError();
 

@@ -13,6 +13,8 @@ public:
     virtual ~DisplayBackend() = default;
     virtual void swapBuffers() = 0;
     virtual void* getProcAddress(const char* name) = 0;
+    virtual void drawableSize(int& width, int& height) = 0;
+    virtual bool setSwapInterval(int interval) = 0;
 };
 
 // Each returns null and sets `error` when any step fails, having released what it made.

@@ -63,6 +63,8 @@ public:
         const EGLint surfaceAttributes[] = {EGL_WIDTH, request.width, EGL_HEIGHT, request.height,
                                             EGL_NONE};
         surface_ = eglCreatePbufferSurface(display_, config, surfaceAttributes);
+        width_ = request.width;
+        height_ = request.height;
         if (surface_ == EGL_NO_SURFACE) {
             return fail(error, "cannot create the pbuffer");
         }
@@ -83,6 +85,13 @@ public:
     void* getProcAddress(const char* name) override {
         return reinterpret_cast<void*>(eglGetProcAddress(name));
     }
+    void drawableSize(int& width, int& height) override {
+        width = width_;
+        height = height_;
+    }
+    bool setSwapInterval(int interval) override {
+        return eglSwapInterval(display_, interval) == EGL_TRUE;
+    }
 
 private:
     static bool fail(std::string& error, const char* what) {
@@ -95,6 +104,8 @@ private:
         return text;
     }
 
+    int width_ = 0;
+    int height_ = 0;
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLSurface surface_ = EGL_NO_SURFACE;
     EGLContext context_ = EGL_NO_CONTEXT;

@@ -39,7 +39,10 @@ public:
         }
         setContextAttributes(request.colourBits);
         const bool fullscreen = request.mode == DisplayMode::Fullscreen;
-        const Uint32 flags = SDL_WINDOW_OPENGL | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+        const bool desktop = request.mode == DisplayMode::FullscreenDesktop;
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (fullscreen ? SDL_WINDOW_FULLSCREEN : 0) |
+                             (desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window_ = SDL_CreateWindow("quillarven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    request.width, request.height, flags | SDL_WINDOW_HIDDEN);
         if (window_ == nullptr) {
@@ -55,7 +58,7 @@ public:
         if (SDL_GL_MakeCurrent(window_, context_) != 0) {
             return fail(error, "cannot make the OpenGL context current");
         }
-        if (fullscreen) {
+        if (fullscreen || desktop) {
             SDL_ShowCursor(SDL_DISABLE);
         }
         SDL_ShowWindow(window_);
@@ -65,6 +68,10 @@ public:
 
     void swapBuffers() override { SDL_GL_SwapWindow(window_); }
     void* getProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
+    void drawableSize(int& width, int& height) override {
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+    }
+    bool setSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 private:
     static constexpr const char* noDisplay =

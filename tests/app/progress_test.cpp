@@ -66,8 +66,9 @@ TEST(Progress, AnInterruptedRunEndsWhereItStopped) {
     progress.update(35);
     progress.finish(35);
     const std::string text = capture.contents();
-    EXPECT_EQ(count(text, "\n"), 3u);
-    EXPECT_EQ(text.find("40%"), std::string::npos);
+    // One line for the jump to 30 %, none beyond where the work stopped.
+    EXPECT_EQ(count(text, "\n"), 1u);
+    EXPECT_NE(text.find("frames: 30% (35 of 100 frames"), std::string::npos);
 }
 
 }  // namespace

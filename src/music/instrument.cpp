@@ -1,0 +1,6 @@
+#include "music/instrument.h"
+
+Instrument* emptyInstrument() {
+    static Instrument empty{};
+    return &empty;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "music/sample.h"
+
+struct EnvelopePoint {
+    uint16_t x;  // tick
+    uint16_t y;  // value 0..64
+};
+
+struct Instrument {
+    static constexpr int maxSamples = 16;
+    static constexpr int maxEnvelopePoints = 12;
+    static constexpr int keyCount = 96;
+    enum EnvelopeFlag : uint8_t { envelopeOn = 1, envelopeSustain = 2, envelopeLoop = 4 };
+
+    int sampleCount;
+    Sample* samples[maxSamples];  // slots from sampleCount on point at emptySample()
+    uint8_t keyMap[keyCount];     // sample slot per 0-based note
+    EnvelopePoint volumeEnvelope[maxEnvelopePoints];
+    EnvelopePoint panningEnvelope[maxEnvelopePoints];
+    uint8_t volumePointCount;
+    uint8_t panningPointCount;
+    uint8_t volumeSustainPoint;
+    uint8_t volumeLoopStart;
+    uint8_t volumeLoopEnd;
+    uint8_t panningSustainPoint;
+    uint8_t panningLoopStart;
+    uint8_t panningLoopEnd;
+    uint8_t volumeEnvelopeFlags;
+    uint8_t panningEnvelopeFlags;
+    uint8_t vibratoType;
+    uint8_t vibratoSweep;
+    uint8_t vibratoDepth;
+    uint8_t vibratoRate;
+    uint16_t fadeout;  // subtracted per tick from a 65536-based fade level after key-off
+};
+
+// The shared instrument selected by instrument numbers that name nothing: no samples, envelopes
+// off, fadeout 0. Never freed.
+Instrument* emptyInstrument();

@@ -1,0 +1,246 @@
+#include "music/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "music/module_player.h"
+
+namespace {
+
+// Play positions in 32.32 fixed point, signed so that a reflection may pass below 0 before
+// it is folded back into the loop.
+constexpr int fractionBits = 32;
+constexpr int64_t one = int64_t{1} << fractionBits;
+// Frames-to-boundary are counted with 24 fractional bits while the distance is below 2^24
+// frames.
+constexpr int countingShift = 8;
+constexpr int64_t countingLimit = int64_t{1} << 24;
+constexpr double fractionScale = 1.0 / 2147483648.0;
+
+int64_t fixed(uint32_t whole, uint32_t fraction) {
+    return static_cast<int64_t>(uint64_t{whole} << fractionBits | fraction);
+}
+
+// Linear interpolation between the frame under the position and the next one; the fraction's
+// top 31 bits are used.
+inline double interpolate(const int16_t* data, int64_t position) {
+    const auto frame = static_cast<uint64_t>(position >> fractionBits);
+    const double t = static_cast<double>(static_cast<uint32_t>(position) >> 1) * fractionScale;
+    const double a = data[frame];
+    return a + t * (data[frame + 1] - a);
+}
+
+void mixConstant(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
+                 double left, double right) {
+    int64_t p = position;
+    int i = 0;
+    for (; i + 2 <= frames; i += 2) {
+        const double s0 = interpolate(data, p);
+        const double s1 = interpolate(data, p + delta);
+        p += 2 * delta;
+        out[0] += s0 * left;
+        out[1] += s0 * right;
+        out[2] += s1 * left;
+        out[3] += s1 * right;
+        out += 4;
+    }
+    if (i < frames) {
+        const double s = interpolate(data, p);
+        p += delta;
+        out[0] += s * left;
+        out[1] += s * right;
+    }
+    position = p;
+}
+
+void mixRamped(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
+               double& left, double& right, float leftStep, float rightStep) {
+    int64_t p = position;
+    double l = left;
+    double r = right;
+    for (int i = 0; i < frames; ++i) {
+        const double s = interpolate(data, p);
+        p += delta;
+        out[2 * i] += s * l;
+        out[2 * i + 1] += s * r;
+        l += leftStep;
+        r += rightStep;
+    }
+    position = p;
+    left = l;
+    right = r;
+}
+
+// Frames until the voice reaches its next boundary: the loop end (or the sample's end once
+// the position is past the loop) moving forward, the loop start moving backward.
+int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step) {
+    const Sample& sample = *voice.sample;
+    int64_t distance;
+    if (voice.direction == Voice::forward) {
+        const uint32_t loopEnd = sample.loopStart + sample.loopLength;
+        const uint32_t boundary = (position >> fractionBits) > loopEnd ? sample.length : loopEnd;
+        distance = std::max<int64_t>(0, fixed(boundary, 0) - position);
+    } else {
+        distance = std::max<int64_t>(0, position - fixed(sample.loopStart, 0));
+    }
+    if (distance >> fractionBits < countingLimit) {
+        const int64_t shiftedStep = step >> countingShift;
+        int64_t frames = ((distance >> countingShift) + shiftedStep - 1) / shiftedStep;
+        // The shifted count can come out one frame long; moving backward that frame would
+        // read before the loop start, so it is dropped and the boundary taken a frame early.
+        if (voice.direction == Voice::backward && frames > 0 && (frames - 1) * step > distance) {
+            frames -= 1;
+        }
+        return frames;
+    }
+    // Farther away than the shifted count can hold: counted exactly.
+    return (distance + step - 1) / step;
+}
+
+void wrapForward(const Sample& sample, int64_t& position) {
+    const int64_t loopEnd = fixed(sample.loopStart + sample.loopLength, 0);
+    const int64_t length = fixed(sample.loopLength, 0);
+    // At least once, then until the position is below the loop end.
+    int64_t times = 1;
+    if (position >= loopEnd) {
+        times += (position - loopEnd) / length;
+    }
+    position -= times * length;
+    // A position that fell a fraction short of the loop end would land before the sample.
+    position = std::max<int64_t>(position, 0);
+}
+
+void reflectPingPong(const Sample& sample, Voice& voice, int64_t& position) {
+    const int64_t start = fixed(sample.loopStart, 0);
+    const int64_t end = fixed(sample.loopStart + sample.loopLength, 0);
+    auto outside = [&] { return position < start || position >= end; };
+    if (voice.direction == Voice::forward) {
+        do {
+            position = end - (position - end) - 1;
+            voice.direction = Voice::backward;
+            if (position < start) {
+                position = start + (start - position) - 1;
+                voice.direction = Voice::forward;
+            }
+        } while (outside());
+    } else {
+        do {
+            position = start + (start - position) - 1;
+            voice.direction = Voice::forward;
+            if (position >= end) {
+                position = end - (position - end) - 1;
+                voice.direction = Voice::backward;
+            }
+        } while (outside());
+    }
+}
+
+void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames) {
+    int64_t position = fixed(voice.positionWhole, voice.positionFraction);
+    const int64_t step = fixed(voice.stepWhole, voice.stepFraction);
+    int remaining = frameCount;
+    while (remaining > 0 && voice.sample) {
+        const Sample& sample = *voice.sample;
+        int frames = remaining;
+        bool boundary = false;
+        const int64_t toBoundary = framesToBoundary(voice, position, step);
+        if (toBoundary <= frames) {
+            frames = static_cast<int>(toBoundary);
+            boundary = true;
+        }
+
+        if (voice.rampFramesLeft == 0 || voice.leftVolume != voice.lastLeftVolume ||
+            voice.rightVolume != voice.lastRightVolume) {
+            voice.lastLeftVolume = voice.leftVolume;
+            voice.lastRightVolume = voice.rightVolume;
+            const int leftChange = voice.leftVolume - voice.currentLeftVolume / 256;
+            const int rightChange = voice.rightVolume - voice.currentRightVolume / 256;
+            voice.leftRampStep = leftChange ? float(leftChange) / 255.0f / rampFrames : 0.0f;
+            voice.rightRampStep = rightChange ? float(rightChange) / 255.0f / rampFrames : 0.0f;
+            voice.rampFramesLeft = leftChange || rightChange ? rampFrames : 0;
+        }
+        const bool ramping = voice.rampFramesLeft != 0;
+        if (ramping && voice.rampFramesLeft < frames) {
+            frames = voice.rampFramesLeft;
+            boundary = false;
+        }
+
+        const int64_t delta = voice.direction == Voice::backward ? -step : step;
+        if (!ramping) {
+            mixConstant(out, frames, sample.data, position, delta, voice.leftVolume / 255.0,
+                        voice.rightVolume / 255.0);
+        } else {
+            double left = voice.currentLeftVolume / 256.0 / 255.0;
+            double right = voice.currentRightVolume / 256.0 / 255.0;
+            mixRamped(out, frames, sample.data, position, delta, left, right, voice.leftRampStep,
+                      voice.rightRampStep);
+            voice.currentLeftVolume = static_cast<int>(std::lround(left * 255.0 * 256.0));
+            voice.currentRightVolume = static_cast<int>(std::lround(right * 255.0 * 256.0));
+            voice.rampFramesLeft -= frames;
+            if (voice.rampFramesLeft == 0) {
+                voice.leftRampStep = 0.0f;
+                voice.rightRampStep = 0.0f;
+                voice.currentLeftVolume = voice.leftVolume * 256;
+                voice.currentRightVolume = voice.rightVolume * 256;
+            }
+        }
+        out += 2 * frames;
+        remaining -= frames;
+
+        if (boundary) {
+            if (sample.loopKind == Sample::forwardLoop) {
+                wrapForward(sample, position);
+            } else if (sample.loopKind == Sample::pingPongLoop) {
+                reflectPingPong(sample, voice, position);
+            } else {
+                voice.sample = nullptr;
+                position = 0;
+            }
+        }
+    }
+    voice.positionWhole = static_cast<uint32_t>(static_cast<uint64_t>(position) >> fractionBits);
+    voice.positionFraction = static_cast<uint32_t>(position);
+}
+
+}  // namespace
+
+void mixVoices(float* destination, int frameCount) {
+    ModulePlayer& player = modulePlayer();
+    for (Voice& voice : player.voices) {
+        if (voice.sample) {
+            mixVoice(voice, destination, frameCount, player.rampFrames);
+        }
+    }
+}
+
+void convertBlock(int16_t* destination, const float* source, int frameCount) {
+    for (int i = 0; i < frameCount * 2; ++i) {
+        const float clipped = std::clamp(source[i], -32768.0f, 32767.0f);
+        destination[i] = static_cast<int16_t>(std::lrint(clipped));
+    }
+}
+
+void renderBlock() {
+    ModulePlayer& player = modulePlayer();
+    Module* module = player.module;
+    const int start = player.writeBlock * player.blockFrames;
+    float* region = player.mixBuffer + 2 * start;
+    std::memset(region, 0, sizeof(float) * 2 * player.blockFrames);
+    int left = module->samplesLeftInTick;
+    int done = 0;
+    while (done < player.blockFrames) {
+        if (left == 0) {
+            module->tickHandler(module);
+            // Read after the tick, so that a tempo change applies to that tick already.
+            left = module->samplesPerTick;
+        }
+        const int frames = std::min(left, player.blockFrames - done);
+        mixVoices(region + 2 * done, frames);
+        done += frames;
+        left -= frames;
+    }
+    module->samplesLeftInTick = left;
+    convertBlock(player.outputBuffer + 2 * start, region, player.blockFrames);
+    player.writeBlock = (player.writeBlock + 1) % player.blockCount;
+}

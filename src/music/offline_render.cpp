@@ -1,0 +1,63 @@
+#include "music/offline_render.h"
+
+#include <algorithm>
+
+#include "music/mixer.h"
+#include "music/module_player.h"
+#include "music/player.h"
+#include "music/replay.h"
+#include "music/wav_writer.h"
+
+bool renderSong(Module* module, int64_t frameCount, const FrameSink& sink) {
+    stopSong(module);
+    ModulePlayer& player = modulePlayer();
+    player.start(module);
+    player.allocateBuffers();
+    bool accepted = true;
+    for (int64_t done = 0; accepted && done < frameCount;) {
+        const int block = player.writeBlock;
+        renderBlock();
+        const int frames =
+            static_cast<int>(std::min<int64_t>(player.blockFrames, frameCount - done));
+        accepted = sink(player.outputBuffer + 2 * block * player.blockFrames, frames);
+        done += frames;
+    }
+    player.releaseBuffers();
+    player.module = nullptr;
+    player.writeBlock = 0;
+    return accepted;
+}
+
+int64_t songPassFrames(Module* module, int64_t limit) {
+    stopSong(module);
+    resetPlayback(module);
+    int64_t frames = 0;
+    while (frames < limit) {
+        const bool wrapsNow = module->tick == 0 && module->nextOrder >= 0 &&
+                              module->orderPosition + 1 >= module->songLength;
+        if (wrapsNow) {
+            break;
+        }
+        module->tickHandler(module);
+        frames += module->samplesPerTick;
+    }
+    resetPlayback(module);
+    return std::min(frames, limit);
+}
+
+bool renderSongToWav(Module* module, int64_t frameCount, const std::string& path,
+                     std::string* error) {
+    WavWriter wav;
+    bool written = frameCount <= WavWriter::maxFrames && wav.open(path, ModulePlayer::mixRate);
+    if (written) {
+        written = renderSong(module, frameCount, [&](const int16_t* frames, int count) {
+            return wav.write(frames, count);
+        });
+        written = written && wav.finish();
+    }
+    if (!written && error) {
+        *error =
+            frameCount > WavWriter::maxFrames ? path + ": too long for a WAVE file" : wav.error();
+    }
+    return written;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "music/module.h"
+
+// Receives rendered frames, 16-bit stereo, left first.
+using FrameSink = std::function<bool(const int16_t* frames, int frameCount)>;
+
+// Renders the first frameCount frames of module from its start without a device: block by
+// block through renderBlock, exactly as the player fills its ring. Stops any playback first.
+// False when sink refuses a block.
+bool renderSong(Module* module, int64_t frameCount, const FrameSink& sink);
+
+// Output frames of one pass through the order list: up to the tick at which the song would
+// continue at its restart position, but no more than limit.
+int64_t songPassFrames(Module* module, int64_t limit);
+
+// renderSong into a WAVE file at the mix rate; on failure describes it in error and leaves
+// no file behind.
+bool renderSongToWav(Module* module, int64_t frameCount, const std::string& path,
+                     std::string* error);

@@ -1,0 +1,6 @@
+#include "music/sample.h"
+
+Sample* emptySample() {
+    static Sample empty{};
+    return &empty;
+}

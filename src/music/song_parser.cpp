@@ -1,0 +1,199 @@
+#include "music/song_parser.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "music/instrument_parser.h"
+#include "music/replay.h"
+
+namespace {
+
+constexpr char signature[] = "Extended Module: ";
+constexpr int signatureLength = 17;
+constexpr int64_t headerSizeOffset = 60;
+// After the header size: eight 16-bit fields and the 256-byte order table.
+constexpr int songHeaderBytes = 16 + Module::orderTableSize;
+// The file's pattern header: length, packing type, row count, packed size.
+constexpr int patternHeaderBytes = 9;
+constexpr int missingPatternRows = 64;
+constexpr int keyOffInFile = 97;
+constexpr int highestNote = 96;
+constexpr int highestInstrument = 128;
+
+std::string counted(const char* what, int64_t index) {
+    return std::string(what) + " " + std::to_string(index);
+}
+
+}  // namespace
+
+bool SongParser::parse() {
+    return parseHeader() && parsePatterns() && parseInstruments();
+}
+
+bool SongParser::parseHeader() {
+    uint8_t head[signatureLength];
+    reader_.seekTo(0);
+    reader_.read(head, signatureLength);
+    if (std::memcmp(head, signature, signatureLength) != 0) {
+        reader_.fail("not an XM module: the signature \"Extended Module: \" is missing", 0);
+        return false;
+    }
+    module_.tickHandler = processTick;
+    module_.initialGlobalVolume = 64;
+
+    uint8_t header[4 + songHeaderBytes];
+    reader_.seekTo(headerSizeOffset);
+    reader_.read(header, sizeof header);
+    const uint32_t headerSize = readLe32(header);
+    const uint8_t* fields = header + 4;
+    module_.songLength = static_cast<int16_t>(readLe16(fields));
+    module_.restartPosition = static_cast<int16_t>(readLe16(fields + 2));
+    module_.channelCount = static_cast<int16_t>(readLe16(fields + 4));
+    filePatternCount_ = readLe16(fields + 6);
+    module_.instrumentCount = static_cast<int16_t>(readLe16(fields + 8));
+    module_.flags = readLe16(fields + 10);
+    module_.defaultSpeed = static_cast<int16_t>(readLe16(fields + 12));
+    module_.defaultBpm = static_cast<int16_t>(readLe16(fields + 14));
+    std::memcpy(module_.orderTable, fields + 16, Module::orderTableSize);
+
+    const int64_t fieldOffset = headerSizeOffset + 4;
+    if (headerSize < 20 || !reader_.fits(headerSizeOffset, headerSize)) {
+        reader_.fail("header size " + std::to_string(headerSize) + " does not fit the file",
+                     headerSizeOffset);
+    } else if (module_.songLength < 1 || module_.songLength > Module::orderTableSize) {
+        reader_.fail("song length " + std::to_string(module_.songLength) + " is outside 1 to 256",
+                     fieldOffset);
+    } else if (module_.channelCount < 1 || module_.channelCount > Module::maxChannels) {
+        reader_.fail(std::to_string(module_.channelCount) + " channels (1 to 32 can be played)",
+                     fieldOffset + 4);
+    } else if (filePatternCount_ > Module::orderTableSize) {
+        reader_.fail(std::to_string(filePatternCount_) + " patterns (at most 256)",
+                     fieldOffset + 6);
+    } else if (module_.instrumentCount < 0 || module_.instrumentCount > highestInstrument) {
+        reader_.fail(std::to_string(readLe16(fields + 8)) + " instruments (at most 128)",
+                     fieldOffset + 8);
+    } else if (!(module_.flags & Module::linearFrequencyTable)) {
+        reader_.fail("the Amiga frequency table is not supported, only the linear one",
+                     fieldOffset + 10);
+    } else if (module_.defaultBpm < 1) {
+        reader_.fail("BPM " + std::to_string(module_.defaultBpm) + " cannot be played",
+                     fieldOffset + 14);
+    }
+    if (reader_.failed()) {
+        return false;
+    }
+    // The song continues from its restart position after the last order; one that lies
+    // outside the order list continues from the start.
+    if (module_.restartPosition < 0 || module_.restartPosition >= module_.songLength) {
+        module_.restartPosition = 0;
+    }
+    reader_.seekTo(headerSizeOffset + headerSize);
+    return true;
+}
+
+bool SongParser::parsePatterns() {
+    const uint8_t* orders = module_.orderTable;
+    const int used = 1 + *std::max_element(orders, orders + module_.songLength);
+    module_.usedPatternCount = used;
+    module_.patternCount = std::max(filePatternCount_, used);
+    module_.patterns = new Pattern[module_.patternCount]{};
+    for (int index = 0; index < filePatternCount_; ++index) {
+        if (!parsePattern(module_.patterns[index], index)) {
+            return false;
+        }
+    }
+    // Order entries may name patterns the file does not hold: those play as empty rows.
+    for (int index = filePatternCount_; index < used; ++index) {
+        Pattern& pattern = module_.patterns[index];
+        pattern.rowCount = missingPatternRows;
+        pattern.cells = new PatternCell[missingPatternRows * module_.channelCount]{};
+    }
+    return true;
+}
+
+bool SongParser::parsePattern(Pattern& pattern, int index) {
+    const int64_t start = reader_.tell();
+    if (!reader_.fits(start, patternHeaderBytes)) {
+        reader_.fail(counted("pattern", index) + ": header runs past the end of the file", start);
+        return false;
+    }
+    uint8_t header[patternHeaderBytes];
+    reader_.read(header, patternHeaderBytes);
+    const uint32_t headerLength = readLe32(header);
+    const int rows = readLe16(header + 5);
+    const int packedSize = readLe16(header + 7);
+    const int64_t dataStart = start + headerLength;
+    if (headerLength < patternHeaderBytes || !reader_.fits(start, headerLength)) {
+        reader_.fail(counted("pattern", index) + ": header length " + std::to_string(headerLength) +
+                         " does not fit the file",
+                     start);
+    } else if (rows < 1 || rows > Module::maxRows) {
+        reader_.fail(counted("pattern", index) + " has " + std::to_string(rows) +
+                         " rows (1 to 256 can be played)",
+                     start + 5);
+    } else if (!reader_.fits(dataStart, packedSize)) {
+        reader_.fail(counted("pattern", index) + ": its " + std::to_string(packedSize) +
+                         " bytes of data run past the end of the file",
+                     dataStart);
+    }
+    if (reader_.failed()) {
+        return false;
+    }
+    const int cellCount = rows * module_.channelCount;
+    pattern.rowCount = rows;
+    pattern.cells = new PatternCell[cellCount]{};
+    if (packedSize != 0) {
+        std::vector<uint8_t> packed(packedSize);
+        reader_.seekTo(dataStart);
+        reader_.read(packed.data(), packedSize);
+        unpackCells(packed.data(), packedSize, pattern.cells, cellCount);
+    }
+    reader_.seekTo(dataStart + packedSize);
+    return true;
+}
+
+// A byte with bit 7 set is a mask naming which of the five fields follow; any other byte is a
+// note followed by all four other fields. Cells that the packed data does not reach stay empty.
+void SongParser::unpackCells(const uint8_t* packed, int packedSize, PatternCell* cells, int count) {
+    int at = 0;
+    auto next = [&]() -> uint8_t { return at < packedSize ? packed[at++] : 0; };
+    for (PatternCell* cell = cells; cell != cells + count; ++cell) {
+        const uint8_t first = next();
+        if (first & 0x80) {
+            uint8_t* fields[] = {&cell->note, &cell->instrument, &cell->volume, &cell->effect,
+                                 &cell->parameter};
+            for (int bit = 0; bit < 5; ++bit) {
+                if (first & (1 << bit)) {
+                    *fields[bit] = next();
+                }
+            }
+        } else {
+            cell->note = first;
+            cell->instrument = next();
+            cell->volume = next();
+            cell->effect = next();
+            cell->parameter = next();
+        }
+        if (cell->note == keyOffInFile) {
+            cell->note = PatternCell::keyOffNote;
+        } else if (cell->note > highestNote && cell->note != PatternCell::keyOffNote) {
+            cell->note = 0;
+        }
+        if (cell->instrument > highestInstrument) {
+            cell->instrument = 0;
+        }
+    }
+}
+
+bool SongParser::parseInstruments() {
+    module_.instruments = new Instrument[module_.instrumentCount]{};
+    InstrumentParser parser(reader_, module_.sampleLoader);
+    for (int index = 0; index < module_.instrumentCount; ++index) {
+        if (!parser.parse(module_.instruments[index], index)) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "music/module.h"
+#include "music/stream_reader.h"
+
+// Fills a zero-filled Module from an XM stream. Everything the playback code later indexes
+// is checked against the data model here, so that a file that passes plays without reading
+// or writing outside its records; what cannot be played is reported through the reader.
+class SongParser {
+public:
+    SongParser(StreamReader& reader, Module& module) : reader_(reader), module_(module) {}
+
+    bool parse();
+
+private:
+    bool parseHeader();
+    bool parsePatterns();
+    bool parsePattern(Pattern& pattern, int index);
+    void unpackCells(const uint8_t* packed, int packedSize, PatternCell* cells, int count);
+    bool parseInstruments();
+
+    StreamReader& reader_;
+    Module& module_;
+    int filePatternCount_ = 0;
+};

@@ -1,0 +1,105 @@
+#include "platform/sdl_audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// About 12 ms per callback at 44100 Hz: well inside one 20 ms block of the ring.
+constexpr Uint16 callbackFrames = 512;
+
+}  // namespace
+
+SdlAudioDevice::~SdlAudioDevice() {
+    close();
+}
+
+bool SdlAudioDevice::open(int sampleRate) {
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    audioInitialised_ = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16LSB;
+    wanted.channels = 2;
+    wanted.samples = callbackFrames;
+    wanted.callback = [](void* self, Uint8* stream, int length) { fill(self, stream, length); };
+    wanted.userdata = this;
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (device_ == 0) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+void SdlAudioDevice::play(const int16_t* ring, int frameCount) {
+    SDL_LockAudioDevice(device_);
+    ring_ = reinterpret_cast<const uint8_t*>(ring);
+    ringBytes_ = static_cast<uint64_t>(frameCount) * 4;
+    played_ = 0;
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+uint64_t SdlAudioDevice::playedBytes() {
+    SDL_LockAudioDevice(device_);
+    const uint64_t played = played_;
+    SDL_UnlockAudioDevice(device_);
+    return played;
+}
+
+void SdlAudioDevice::reset() {
+    if (device_ == 0) {
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 1);
+    SDL_LockAudioDevice(device_);
+    ring_ = nullptr;
+    ringBytes_ = 0;
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioDevice::close() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+    if (audioInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioInitialised_ = false;
+    }
+    ring_ = nullptr;
+    ringBytes_ = 0;
+}
+
+void SdlAudioDevice::raiseFeedingThreadPriority() {
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+}
+
+// Copies the next length bytes of the ring, wrapping at its end; silence before play.
+void SdlAudioDevice::fill(void* self, uint8_t* stream, int length) {
+    auto& device = *static_cast<SdlAudioDevice*>(self);
+    if (!device.ring_) {
+        std::memset(stream, 0, static_cast<size_t>(length));
+        return;
+    }
+    uint64_t offset = device.played_ % device.ringBytes_;
+    for (int done = 0; done < length;) {
+        const auto piece = static_cast<int>(
+            std::min<uint64_t>(static_cast<uint64_t>(length - done), device.ringBytes_ - offset));
+        std::memcpy(stream + done, device.ring_ + offset, static_cast<size_t>(piece));
+        done += piece;
+        offset = (offset + static_cast<uint64_t>(piece)) % device.ringBytes_;
+    }
+    device.played_ += static_cast<uint64_t>(length);
+}
+
+}  // namespace platform

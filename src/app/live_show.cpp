@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/frame_stats.h"
 #include "app/show_setup.h"
 
 namespace {
@@ -36,7 +37,15 @@ int playLiveShow(const Options& options) {
     platform::PerformanceClock clock;
     platform::MessageQueue queue(platform::pumpPlatformEvents);
     platform::catchCloseSignals();
-    FrameLoop loop(queue, clock, showFrame(show, [](uint32_t) { platform::swapBuffers(); }));
+    FrameStats stats;
+    FrameLoop loop(queue, clock, showFrame(show, [&](uint32_t timeMs) {
+                       platform::swapBuffers();
+                       stats.frameEnded(timeMs);
+                   }));
+    stats.loopStarted();
     loop.run();
+    if (options.stats) {
+        stats.print(stdout);
+    }
     return 0;
 }

@@ -71,7 +71,11 @@ int renderFrames(const Options& options) {
         return writePng(path.string(), size.width, size.height, readFrame(size.width, size.height),
                         why);
     };
-    switch (run.run(writePngFrame, "frames", error)) {
+    const OfflineRun::Outcome outcome = run.run(writePngFrame, "frames", error);
+    if (options.stats) {
+        run.stats().print(stdout);
+    }
+    switch (outcome) {
         case OfflineRun::Outcome::Finished:
             return 0;
         case OfflineRun::Outcome::Failed:

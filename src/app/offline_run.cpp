@@ -24,23 +24,26 @@ OfflineRun::Outcome OfflineRun::run(const FrameWriter& writeFrame, const char* p
     Outcome outcome = Outcome::Interrupted;
     uint64_t frame = 0;
     FrameLoop* loop = nullptr;
-    FrameLoop frameLoop(queue, clock, showFrame(show_, [&](uint32_t timeMs) {
-                            if (selection_.take(timeMs) && !writeFrame(frame, timeMs, error)) {
-                                outcome = Outcome::Failed;
-                                loop->requestQuit();
-                            }
-                            platform::swapBuffers();
-                            progress.update(++frame);
-                            clock.advance(1);
-                            const uint32_t next =
-                                FrameLoop::elapsedMs(0, clock.counter(), clock.frequency());
-                            if (outcome != Outcome::Failed &&
-                                (selection_.done(next) || timeMs > FrameLoop::showLengthMs)) {
-                                outcome = Outcome::Finished;
-                                loop->requestQuit();
-                            }
-                        }));
+    // Runs after each frame is drawn: write it when selected, swap, move the virtual clock on.
+    const auto endFrame = [&](uint32_t timeMs) {
+        if (selection_.take(timeMs) && !writeFrame(frame, timeMs, error)) {
+            outcome = Outcome::Failed;
+            loop->requestQuit();
+            return;
+        }
+        platform::swapBuffers();
+        stats_.frameEnded(timeMs);
+        progress.update(++frame);
+        clock.advance(1);
+        const uint32_t next = FrameLoop::elapsedMs(0, clock.counter(), clock.frequency());
+        if (selection_.done(next) || timeMs > FrameLoop::showLengthMs) {
+            outcome = Outcome::Finished;
+            loop->requestQuit();
+        }
+    };
+    FrameLoop frameLoop(queue, clock, showFrame(show_, endFrame));
     loop = &frameLoop;
+    stats_.loopStarted();
     frameLoop.run();
     progress.finish(frame);
     return outcome;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/frame_selection.h"
+#include "app/frame_stats.h"
 #include "app/show_setup.h"
 
 // Runs the show through the frame loop on the virtual clock timeMs = frame * 1000 / fps. Every
@@ -22,6 +23,9 @@ public:
 
     Outcome run(const FrameWriter& writeFrame, const char* progressLabel, std::string& error);
 
+    // Render time of every frame by scene, for --stats.
+    const FrameStats& stats() const { return stats_; }
+
     // Frames rendered from the start up to and including the last that can be written.
     uint64_t framesToRender() const;
 
@@ -29,4 +33,5 @@ private:
     ShowState& show_;
     uint32_t fps_;
     FrameSelection selection_;
+    FrameStats stats_;
 };

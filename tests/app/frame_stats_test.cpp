@@ -1,0 +1,50 @@
+#include "app/frame_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(FrameStats, ScenesFollowTheScript) {
+    struct Case {
+        uint32_t timeMs;
+        const char* scene;
+    };
+    for (const Case& c : {Case{0, "titles"}, Case{21571, "titles"}, Case{21572, "warp plane"},
+                          Case{43144, "2D vapour"}, Case{66999, "3D vapour"}, Case{67000, "glow"},
+                          Case{94001, "warp and greetings"}}) {
+        EXPECT_STREQ(FrameStats::scenes[FrameStats::sceneAt(c.timeMs)].name, c.scene) << c.timeMs;
+    }
+}
+
+TEST(FrameStats, PrintsMedianPercentileAndRatePerScene) {
+    FrameStats stats;
+    stats.setStartupSeconds(1.25);
+    // 100 title frames: 98 of 10 ms and two of 50 ms; one fog-world frame of 20 ms.
+    for (int i = 0; i < 100; ++i) {
+        stats.addFrame(1000, i < 98 ? 0.010 : 0.050);
+    }
+    stats.addFrame(33000, 0.020);
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    stats.print(out);
+    std::fclose(out);
+    const std::string printed(text, size);
+    std::free(text);
+
+    EXPECT_NE(printed.find("start-up: 1.25 s"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("frames drawn: 101"), std::string::npos);
+    // 100 frames in 1.08 s: 92.6 fps; the 99th percentile is the 99th sorted frame time.
+    EXPECT_NE(printed.find("titles                   100        10.00        50.00     92.6"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("fog world                  1        20.00        20.00     50.0"),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("glow                       0            -"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+list(APPEND QV_EFFECT_SOURCES glow_effect.cpp)

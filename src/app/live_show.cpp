@@ -4,7 +4,10 @@
 #include <string>
 
 #include "app/frame_stats.h"
+#include "app/show_music.h"
 #include "app/show_setup.h"
+#include "music/player.h"
+#include "platform/sdl_audio_device.h"
 
 namespace {
 
@@ -34,6 +37,16 @@ int playLiveShow(const Options& options) {
         !platform::setSwapInterval(options.vsync == Options::Vsync::On ? 1 : 0)) {
         std::fprintf(stderr, "quillarven: warning: the driver refused the swap interval\n");
     }
+    // The song starts just before the clock's zero; without a device the show runs silent on
+    // the same clock.
+    Module* song = loadShowSong(error);
+    if (song == nullptr) {
+        std::fprintf(stderr, "quillarven: warning: %s; the show runs silent\n", error.c_str());
+    }
+    platform::SdlAudioDevice device;
+    if (song != nullptr && !options.mute && !playSong(song, &device)) {
+        std::fprintf(stderr, "quillarven: warning: no audio device; the show runs silent\n");
+    }
     platform::PerformanceClock clock;
     platform::MessageQueue queue(platform::pumpPlatformEvents);
     platform::catchCloseSignals();
@@ -44,6 +57,7 @@ int playLiveShow(const Options& options) {
                    }));
     stats.loopStarted();
     loop.run();
+    releaseSong(song);
     if (options.stats) {
         stats.print(stdout);
     }

@@ -1,8 +1,10 @@
 #include <cstdio>
 
+#include "app/capture.h"
 #include "app/command_line.h"
 #include "app/live_show.h"
 #include "app/offline_frames.h"
+#include "app/show_music.h"
 
 int main(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
@@ -21,9 +23,9 @@ int main(int argc, char** argv) {
         case Options::Action::Frames:
             return renderFrames(options);
         case Options::Action::Capture:
+            return captureVideo(options);
         case Options::Action::Wav:
-            std::fprintf(stderr, "quillarven: this build cannot render music yet\n");
-            return 1;
+            return writeShowWav(options.output);
         case Options::Action::Show:
             break;
     }

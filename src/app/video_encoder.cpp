@@ -1,0 +1,219 @@
+#include "app/video_encoder.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string extensionOf(const std::string& path) {
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", value);
+    return text;
+}
+
+// The last line ffmpeg wrote on its error output, which says why it failed.
+std::string lastLineOf(const std::string& path) {
+    std::ifstream log(path);
+    std::string line;
+    std::string last;
+    while (std::getline(log, line)) {
+        if (!line.empty()) {
+            last = line;
+        }
+    }
+    return last;
+}
+
+}  // namespace
+
+bool VideoEncoder::supports(const std::string& path) {
+    const std::string extension = extensionOf(path);
+    return extension == ".mp4" || extension == ".mov" || extension == ".mkv" ||
+           extension == ".webm";
+}
+
+std::string VideoEncoder::findFfmpeg() {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / "ffmpeg";
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+    }
+    return {};
+}
+
+std::vector<std::string> VideoEncoder::arguments(const Settings& s, const std::string& partial) {
+    std::vector<std::string> args{"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
+                                  // The frames: raw RGBA, bottom row first.
+                                  "-f", "rawvideo", "-pix_fmt", "rgba", "-video_size",
+                                  std::to_string(s.width) + "x" + std::to_string(s.height),
+                                  "-framerate", std::to_string(s.fps), "-i", "pipe:0",
+                                  // The sound, from the moment of the first frame on.
+                                  "-ss", number(s.audioStartSeconds), "-i", s.audioPath, "-map",
+                                  "0:v", "-map", "1:a", "-shortest",
+                                  // Upright, and even-sized as 4:2:0 chroma needs.
+                                  "-vf", "vflip,pad=ceil(iw/2)*2:ceil(ih/2)*2", "-pix_fmt",
+                                  "yuv420p"};
+    const bool webm = extensionOf(s.path) == ".webm";
+    const std::vector<std::string> codecs =
+        webm ? std::vector<std::string>{"-c:v",    "libvpx-vp9", "-crf", "30",      "-b:v", "0",
+                                        "-row-mt", "1",          "-c:a", "libopus", "-b:a", "160k"}
+             : std::vector<std::string>{"-c:v", "libx264", "-preset", "medium", "-crf",
+                                        "18",   "-c:a",    "aac",     "-b:a",   "192k"};
+    args.insert(args.end(), codecs.begin(), codecs.end());
+    if (extensionOf(s.path) == ".mp4" || extensionOf(s.path) == ".mov") {
+        args.insert(args.end(), {"-movflags", "+faststart"});
+    }
+    args.push_back(partial);
+    return args;
+}
+
+bool VideoEncoder::start(const Settings& settings, std::string& error) {
+    settings_ = settings;
+    const fs::path target(settings.path);
+    partialPath_ = (target.parent_path() /
+                    ("." + target.stem().string() + ".partial" + target.extension().string()))
+                       .string();
+    logPath_ = partialPath_ + ".log";
+    const std::string ffmpeg = findFfmpeg();
+    if (ffmpeg.empty()) {
+        error =
+            "ffmpeg is not installed (not found on PATH); --frames DIR and --wav FILE "
+            "render the pictures and the music without it";
+        return false;
+    }
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath_.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::vector<std::string> args = arguments(settings, partialPath_);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const int spawned =
+        posix_spawn(&child_, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[0]);
+    if (spawned != 0) {
+        close(pipeEnds[1]);
+        child_ = -1;
+        error = std::string("cannot start ffmpeg: ") + std::strerror(spawned);
+        return false;
+    }
+    input_ = pipeEnds[1];
+    // A dead ffmpeg makes writes fail with EPIPE instead of ending this process.
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}
+
+bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgba, std::string& error) {
+    const uint8_t* at = rgba.data();
+    size_t left = rgba.size();
+    while (left > 0) {
+        const ssize_t written = write(input_, at, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            std::string why;
+            waitForFfmpeg(why);
+            error = "ffmpeg stopped taking frames" + (why.empty() ? "" : ": " + why);
+            return false;
+        }
+        at += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool VideoEncoder::waitForFfmpeg(std::string& error) {
+    if (input_ >= 0) {
+        close(input_);
+        input_ = -1;
+    }
+    if (child_ < 0) {
+        return false;
+    }
+    int status = 0;
+    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+    child_ = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        return true;
+    }
+    error = lastLineOf(logPath_);
+    if (error.empty()) {
+        error = "ffmpeg failed";
+    }
+    return false;
+}
+
+bool VideoEncoder::finish(std::string& error) {
+    std::string why;
+    if (!waitForFfmpeg(why)) {
+        error = settings_.path + ": " + why;
+        abandon();
+        return false;
+    }
+    std::error_code code;
+    fs::rename(partialPath_, settings_.path, code);
+    fs::remove(logPath_, code);
+    if (!fs::exists(settings_.path)) {
+        error = settings_.path + ": cannot put the finished video in place";
+        abandon();
+        return false;
+    }
+    return true;
+}
+
+void VideoEncoder::abandon() {
+    if (child_ >= 0) {
+        kill(child_, SIGTERM);
+    }
+    std::string ignored;
+    waitForFfmpeg(ignored);
+    std::error_code code;
+    fs::remove(partialPath_, code);
+    fs::remove(logPath_, code);
+}
+
+VideoEncoder::~VideoEncoder() {
+    if (child_ >= 0 || input_ >= 0) {
+        abandon();
+    }
+}

@@ -56,7 +56,7 @@ XmInstrument bass() {
 XmInstrument lead() {
     XmInstrument instrument;
     instrument.samples.push_back(loopedTone(tones::lead(), leadRelativeNote, 22));
-    instrument.volumeEnvelope.points = {{0, 0}, {2, 64}, {16, 50}, {40, 0}};
+    instrument.volumeEnvelope.points = {{0, 52}, {1, 64}, {16, 50}, {40, 0}};
     instrument.volumeEnvelope.sustainPoint = 2;
     instrument.fadeout = 512;
     return instrument;

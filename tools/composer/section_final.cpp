@@ -54,7 +54,7 @@ void glow(Arranger& a, Harmony& h) {
     const int lift = form::at(24, 56);
     const int reprise = form::at(25, 0);
     const int pause = form::at(28, 0);
-    const int pickup = form::at(28, 32);
+    const int pickup = form::at(28, 32);  // the extra half beat that moves the bars to row 36
     h.lay(start, form::rowsPerBar, "Am E");
     h.lay(reprise, form::rowsPerBar, "Am F C G Am F");
     h.lay(pause, 16, "Dm E");
@@ -95,13 +95,11 @@ void glow(Arranger& a, Harmony& h) {
     a.echo(theme, echoChannel, 6, echoLeft, pause);
     a.echo(theme, padHighChannel, 12, echoRight, pause, echoFade);
 
+    // A roll, then the drums fall silent for a beat so that the warp plane's return hits hard.
     a.note(pause, kickChannel, kickInstrument, pitch::c4, 56);
-    parts::drumBars(a, hatChannel, hatInstrument, pause, pickup, "g.g.g.g.g.g.g.g.");
-    for (int i = 0; i < 8; ++i) {
-        a.note(pause + 16 + 2 * i, clapChannel, clapInstrument, pitch::c4, 24 + 4 * i);
-    }
-    for (int i = 0; i < 4; ++i) {
-        a.note(pickup + i, clapChannel, clapInstrument, pitch::c4, 56 + 2 * i);
+    parts::drumBars(a, hatChannel, hatInstrument, pause, pickup - 4, "g.g.g.g.g.g.g.g.");
+    for (int i = 0; i < 10; ++i) {
+        a.note(pause + 8 + 2 * i, clapChannel, clapInstrument, pitch::c4, 24 + 4 * i);
     }
     parts::bassFigure(a, h, bassChannel, pause, pickup, "R . . . . . . . R . . . . . . .", 50);
     parts::pads(a, h, pause, pickup, 36, 8);
@@ -131,6 +129,7 @@ void finale(Arranger& a, Harmony& h) {
         a.slide(row + 1, padHighChannel, pulseRows - 1, 0x01);
     }
     parts::drumBars(a, kickChannel, kickInstrument, finaleStart, cadence, "X.......X.....x.");
+    a.note(finaleStart, clapChannel, clapInstrument, pitch::c4, 64);
     parts::drumBars(a, clapChannel, clapInstrument, finaleStart, cadence, "....X.......X...");
     parts::bassFigure(a, h, bassChannel, finaleStart, cadence, "R . . . . . O . R . . . . . O .",
                       52);

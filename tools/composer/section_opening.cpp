@@ -33,8 +33,8 @@ void stabs(Arranger& a, const Harmony& h, int bar) {
         a.note(row, padHighChannel, leadInstrument, chord.padHigh(), 44);
         a.note(row, leadChannel, leadInstrument, root, 40);
         leadStabs.push_back({row, root});
+        parts::crash(a, row, hit == 0 ? 56 : 40);
     }
-    parts::crash(a, bar, 48);
     a.keyOff(bar + 16, leadChannel);
     leadStabs.push_back({bar + 16, pitch::keyOff});
     a.echo(leadStabs, echoChannel, 6, echoLeft, bar + form::rowsPerBar);

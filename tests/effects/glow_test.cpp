@@ -171,7 +171,7 @@ TEST(GlowThreshold, LightFollowsThresholdAndGain) {
         std::vector<uint8_t> light;
     };
     const Case cases[] = {
-        {"initial values", false, 0, 0, {0, 0, 40, 82, 255, 255}},
+        {"initial values", false, 0.1f, 3.2f, {0, 0, 40, 82, 255, 255}},
         {"identity", true, 0.0f, 1.0f, {0, 25, 38, 51, 107, 255}},
         {"threshold 0.2, gain 2", true, 0.2f, 2.0f, {0, 0, 0, 0, 112, 255}},
     };

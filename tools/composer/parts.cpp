@@ -88,6 +88,14 @@ void drumBars(Arranger& arranger, int channel, int instrument, int firstRow, int
     }
 }
 
+void echoes(Arranger& arranger, const std::vector<LineEvent>& line, int endRow, int secondChannel) {
+    constexpr int secondEchoFade = 2;
+    arranger.echo(line, echoChannel, 6, echoLeft, endRow);
+    if (secondChannel != noSecondEcho) {
+        arranger.echo(line, secondChannel, 12, echoRight, endRow, secondEchoFade);
+    }
+}
+
 void crash(Arranger& arranger, int row, int volume) {
     arranger.note(row, hatChannel, hatInstrument, crashNote, volume);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "arranger.h"
 #include "harmony.h"
@@ -28,6 +29,15 @@ void bassFigure(Arranger& arranger, const Harmony& harmony, int channel, int fir
 // A drum figure of hit characters (see Arranger::hits), repeated over [firstRow, endRow).
 void drumBars(Arranger& arranger, int channel, int instrument, int firstRow, int endRow,
               std::string_view bar);
+
+// Echoes of a lead line at the sample's echo level: the first a dotted eighth later on the
+// left, the second (unless secondChannel is noSecondEcho) a quarter later on the right, fading.
+// Nothing is written from endRow on.
+constexpr int echoLeft = 64;
+constexpr int echoRight = 192;
+constexpr int noSecondEcho = -1;
+void echoes(Arranger& arranger, const std::vector<LineEvent>& line, int endRow,
+            int secondChannel = echoChannel);
 
 // The hat played low and left to ring.
 void crash(Arranger& arranger, int row, int volume = 64);

@@ -10,10 +10,6 @@
 namespace composer::sections {
 namespace {
 
-constexpr int echoLeft = 64;
-constexpr int echoRight = 192;
-constexpr int echoFade = 2;
-
 // The warp plane returns at 77000 ms, which the player reaches just after order 28 row 36; the
 // finale's bars start there, so its pulse every 16 rows falls on each change of the greetings
 // (79022 ms and every 674 ms after it).
@@ -45,8 +41,7 @@ void cube(Arranger& a, Harmony& h) {
     parts::bassFigure(a, h, bassChannel, start, end, "R . . O R . . O R . . O R . O .", 50);
     parts::arpeggioChords(a, h, padLowChannel, start, end, pitch::parse("A3"), 30, 4, 2);
     const auto drive = a.melody(start, leadChannel, 4, themes::drive, 48);
-    a.echo(drive, echoChannel, 6, echoLeft, end);
-    a.echo(drive, padHighChannel, 12, echoRight, end, echoFade);
+    parts::echoes(a, drive, end, padHighChannel);
 }
 
 void glow(Arranger& a, Harmony& h) {
@@ -77,7 +72,7 @@ void glow(Arranger& a, Harmony& h) {
     parts::bassFigure(a, h, bassChannel, lift, reprise, "R . O .", 52);
     stab(a, h.at(lift), lift, 40);
     const auto leadIn = a.melody(lift, leadChannel, 4, "C5 D5", 46, 12);
-    a.echo(leadIn, echoChannel, 6, echoLeft, reprise);
+    parts::echoes(a, leadIn, reprise, parts::noSecondEcho);
 
     parts::crash(a, reprise);
     parts::drumBars(a, kickChannel, kickInstrument, reprise, pause,
@@ -92,8 +87,7 @@ void glow(Arranger& a, Harmony& h) {
     parts::arpeggioChords(a, h, padLowChannel, reprise, pause, pitch::parse("A3"), 28,
                           form::rowsPerBeat, 1);
     const auto theme = a.melody(reprise, leadChannel, 4, themes::main, 46, 12, pause);
-    a.echo(theme, echoChannel, 6, echoLeft, pause);
-    a.echo(theme, padHighChannel, 12, echoRight, pause, echoFade);
+    parts::echoes(a, theme, pause, padHighChannel);
 
     // A roll, then the drums fall silent for a beat so that the warp plane's return hits hard.
     a.note(pause, kickChannel, kickInstrument, pitch::c4, 56);
@@ -104,8 +98,7 @@ void glow(Arranger& a, Harmony& h) {
     parts::bassFigure(a, h, bassChannel, pause, pickup, "R . . . . . . . R . . . . . . .", 50);
     parts::pads(a, h, pause, pickup, 36, 8);
     const auto turn = a.melody(pause, leadChannel, 4, "F5 . . E5 D5 . . . | G#5", 44);
-    a.echo(turn, echoChannel, 6, echoLeft, finaleStart);
-    a.echo(turn, echoChannel, 12, echoRight, finaleStart, echoFade);
+    parts::echoes(a, turn, finaleStart);
 }
 
 void finale(Arranger& a, Harmony& h) {
@@ -135,8 +128,7 @@ void finale(Arranger& a, Harmony& h) {
                       52);
     const auto theme = a.melody(finaleStart, leadChannel, 4,
                                 std::string(themes::main) + " | A5 . . . C6 . B5 .", 50);
-    a.echo(theme, echoChannel, 6, echoLeft, cadence);
-    a.echo(theme, echoChannel, 12, echoRight, cadence, echoFade);
+    parts::echoes(a, theme, cadence);
 
     parts::crash(a, cadence, 48);
     a.note(cadence, kickChannel, kickInstrument, pitch::c4, 56);
@@ -146,8 +138,7 @@ void finale(Arranger& a, Harmony& h) {
     parts::pads(a, h, cadence, lastChord, 36, 4);
     const auto close =
         a.melody(cadence, leadChannel, 4, "A5 . . G5 F5 . E5 . | F5 . D5 . E5 . G#5 B5", 46);
-    a.echo(close, echoChannel, 6, echoLeft, lastChord);
-    a.echo(close, echoChannel, 12, echoRight, lastChord, echoFade);
+    parts::echoes(a, close, lastChord);
 
     const Chord& tonic = h.at(lastChord);
     parts::crash(a, lastChord);
@@ -169,8 +160,8 @@ void finale(Arranger& a, Harmony& h) {
     a.keyOff(lastChord + 52, padHighChannel);
     const std::vector<LineEvent> ring = {{lastChord, tonicNote}, {lastChord + 44, pitch::keyOff}};
     for (int echo = 1; echo <= 4; ++echo) {
-        a.echo(ring, echoChannel, 6 * echo, echo % 2 == 1 ? echoLeft : echoRight, form::rowCount,
-               2 * (echo - 1));
+        a.echo(ring, echoChannel, 6 * echo, echo % 2 == 1 ? parts::echoLeft : parts::echoRight,
+               form::rowCount, 2 * (echo - 1));
     }
 }
 

@@ -6,13 +6,6 @@
 #include "themes.h"
 
 namespace composer::sections {
-namespace {
-
-constexpr int echoLeft = 64;
-constexpr int echoRight = 192;
-constexpr int echoFade = 2;
-
-}  // namespace
 
 void title(Arranger& a, Harmony& h) {
     const int start = form::at(8, 0);
@@ -31,7 +24,7 @@ void title(Arranger& a, Harmony& h) {
     parts::bassFigure(a, h, bassChannel, start, end, "R . . . . . - R . . R . . - O .", 52);
     parts::pads(a, h, start, end, 28, 4);
     const auto theme = a.melody(start, leadChannel, 4, themes::main, 50);
-    a.echo(theme, echoChannel, 6, echoLeft, end);
+    parts::echoes(a, theme, end, parts::noSecondEcho);
 }
 
 void fog(Arranger& a, Harmony& h) {
@@ -52,8 +45,7 @@ void fog(Arranger& a, Harmony& h) {
     parts::bassFigure(a, h, padHighChannel, start, end, "R 5 O 5 3 5 O 5 R 5 O 5 3 5 O 3", 22,
                       pitch::parse("A4"));
     const auto calls = a.melody(start, leadChannel, 4, themes::calls, 40);
-    a.echo(calls, echoChannel, 6, echoLeft, end);
-    a.echo(calls, echoChannel, 12, echoRight, end, echoFade);
+    parts::echoes(a, calls, end);
 }
 
 void vapour(Arranger& a, Harmony& h) {
@@ -91,8 +83,7 @@ void vapour(Arranger& a, Harmony& h) {
                       pitch::parse("C5"));
 
     const auto drift = a.melody(start, leadChannel, 8, themes::drift, 42);
-    a.echo(drift, echoChannel, 6, echoLeft, end);
-    a.echo(drift, echoChannel, 12, echoRight, end, echoFade);
+    parts::echoes(a, drift, end);
 }
 
 }  // namespace composer::sections

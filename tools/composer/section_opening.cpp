@@ -7,18 +7,6 @@
 namespace composer::sections {
 namespace {
 
-constexpr int echoLeft = 64;
-constexpr int echoRight = 192;
-constexpr int echoFade = 2;
-
-// Lead, first echo a dotted eighth later on the left, second a quarter later on the right.
-void leadWithEchoes(Arranger& a, int row, int rowsPerToken, std::string_view tokens, int volume,
-                    int endRow) {
-    const auto events = a.melody(row, leadChannel, rowsPerToken, tokens, volume);
-    a.echo(events, echoChannel, 6, echoLeft, endRow);
-    a.echo(events, echoChannel, 12, echoRight, endRow, echoFade);
-}
-
 // Four eighth-note stabs of the whole band on the chord at `bar`, then its ring dying away.
 void stabs(Arranger& a, const Harmony& h, int bar) {
     const Chord& chord = h.at(bar);
@@ -37,8 +25,7 @@ void stabs(Arranger& a, const Harmony& h, int bar) {
     }
     a.keyOff(bar + 16, leadChannel);
     leadStabs.push_back({bar + 16, pitch::keyOff});
-    a.echo(leadStabs, echoChannel, 6, echoLeft, bar + form::rowsPerBar);
-    a.echo(leadStabs, echoChannel, 12, echoRight, bar + form::rowsPerBar, echoFade);
+    parts::echoes(a, leadStabs, bar + form::rowsPerBar);
     a.keyOff(bar + 16, bassChannel);
     a.slide(bar + 13, padLowChannel, 19, 0x01);
     a.slide(bar + 13, padHighChannel, 19, 0x01);
@@ -62,10 +49,12 @@ void intro(Arranger& a, Harmony& h) {
                       "R . . . . . . . . . . . . . . .", 44);
     parts::bassFigure(a, h, bassChannel, form::at(3, 0), end, "R . . . . . . . R . . . O . R .",
                       46);
-    leadWithEchoes(a, firstTitle, 4,
-                   "E5 . . - | A4 . . C5 . . E5 . . . . . D5 . - . | "
-                   "G4 . . C5 . . E5 . D5 . . . B4 . - . | A4 . . D5 . . F5 . E5 . . . G#4 . B4 .",
-                   36, end);
+    const auto line =
+        a.melody(firstTitle, leadChannel, 4,
+                 "E5 . . - | A4 . . C5 . . E5 . . . . . D5 . - . | "
+                 "G4 . . C5 . . E5 . D5 . . . B4 . - . | A4 . . D5 . . F5 . E5 . . . G#4 . B4 .",
+                 36);
+    parts::echoes(a, line, end);
 
     parts::drumBars(a, hatChannel, hatInstrument, form::at(2, 0), form::at(3, 0),
                     "o.g.o.g.o.g.o.g.");
@@ -115,7 +104,7 @@ void flashes(Arranger& a, Harmony& h) {
     a.keyOff(breath, padHighChannel);
     const auto rise =
         a.melody(build, leadChannel, 4, "A4 . C5 . F5 . A5 . | G#5 . B5 . E6 . . -", 44);
-    a.echo(rise, echoChannel, 6, echoLeft, form::at(8, 0));
+    parts::echoes(a, rise, form::at(8, 0), parts::noSecondEcho);
 }
 
 }  // namespace composer::sections

@@ -1,0 +1,113 @@
+#include "platform/text_rasteriser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* titleFace = "Arial Bold";
+
+// A bitmap as rasteriseText delivers it: four bytes per pixel, bottom row first.
+struct Bitmap {
+    int width;
+    int height;
+    std::vector<uint8_t> pixels;
+
+    Bitmap(int width, int height, uint8_t fill = 0x5A)
+        : width(width), height(height), pixels(static_cast<size_t>(width) * height * 4, fill) {}
+
+    // The grey of pixel (x, y) counted from the top, as the word is laid out.
+    uint8_t grey(int x, int yFromTop) const {
+        return pixels[(static_cast<size_t>(height - 1 - yFromTop) * width + x) * 4];
+    }
+    bool rowInked(int yFromTop) const {
+        for (int x = 0; x < width; ++x) {
+            if (grey(x, yFromTop) != 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+Bitmap rasterise(const char* text, int fontHeight, int width, int height) {
+    Bitmap bitmap(width, height);
+    EXPECT_TRUE(
+        platform::rasteriseText(fontHeight, text, titleFace, bitmap.pixels.data(), width, height));
+    return bitmap;
+}
+
+TEST(TextRasteriser, FindsTheTitleFace) {
+    std::string error;
+    EXPECT_TRUE(platform::findFont(titleFace, error)) << error;
+}
+
+TEST(TextRasteriser, AnEmptyWordIsAllBlack) {
+    const Bitmap bitmap = rasterise("", 100, 64, 32);
+    for (const uint8_t byte : bitmap.pixels) {
+        ASSERT_EQ(byte, 0);
+    }
+}
+
+TEST(TextRasteriser, GreyPixelsWithTheFourthByteZero) {
+    const Bitmap bitmap = rasterise("Back!", 80, 256, 128);
+    int inked = 0;
+    for (size_t k = 0; k < bitmap.pixels.size(); k += 4) {
+        ASSERT_EQ(bitmap.pixels[k], bitmap.pixels[k + 1]);
+        ASSERT_EQ(bitmap.pixels[k], bitmap.pixels[k + 2]);
+        ASSERT_EQ(bitmap.pixels[k + 3], 0);
+        inked += bitmap.pixels[k] != 0;
+    }
+    EXPECT_GT(inked, 500);
+}
+
+TEST(TextRasteriser, TheCellIsTheFontHeight) {
+    // Liberation Sans Bold: cell = 1854 ascent + 434 descent units, so at height 100 the
+    // baseline lies round(100 * 1854 / 2288) = 81 rows below the top: an "H" stands on row 80,
+    // and its cap height of 1409 units at about 90 pixels per em is 62 rows.
+    const Bitmap bitmap = rasterise("H", 100, 128, 128);
+    EXPECT_TRUE(bitmap.rowInked(80));
+    EXPECT_FALSE(bitmap.rowInked(81));
+    EXPECT_TRUE(bitmap.rowInked(19));
+    EXPECT_FALSE(bitmap.rowInked(18));
+}
+
+TEST(TextRasteriser, AWordWiderThanTheBitmapIsCutAtItsRightEdge) {
+    const Bitmap narrow = rasterise("QUILLARVEN", 70, 100, 80);
+    const Bitmap wide = rasterise("QUILLARVEN", 70, 512, 80);
+    bool lastColumnInked = false;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(narrow.grey(x, y), wide.grey(x, y)) << x << ", " << y;
+        }
+        lastColumnInked = lastColumnInked || narrow.grey(99, y) != 0;
+    }
+    EXPECT_TRUE(lastColumnInked);
+}
+
+TEST(TextRasteriserDeathTest, NoFontAtAllIsOneClearLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string config = std::string(QV_BINARY_DIR) + "/tests/texgen/no-fonts.conf";
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", file);
+    std::fclose(file);
+
+    const auto lookUpWithoutFonts = [&config] {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        std::string error;
+        if (!platform::findFont(titleFace, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        std::exit(0);
+    };
+    EXPECT_EXIT(lookUpWithoutFonts(), testing::ExitedWithCode(1),
+                "^font: no usable font for \"Arial Bold\": ");
+}
+
+}  // namespace

@@ -19,6 +19,11 @@ std::uint8_t byte(int value) {
     return static_cast<std::uint8_t>(value);
 }
 
+// Broadband noise sounds louder than its level: hats hit at most at 40, the other drums at 64.
+int loudestHit(int instrument) {
+    return instrument == hatInstrument ? 40 : 64;
+}
+
 int hitVolume(char c) {
     switch (c) {
         case 'X':
@@ -87,7 +92,7 @@ void Arranger::hits(int row, int channel, int instrument, int note, std::string_
         if (c == '-') {
             keyOff(at, channel);
         } else if (hitVolume(c) >= 0) {
-            this->note(at, channel, instrument, note, hitVolume(c));
+            this->note(at, channel, instrument, note, hitVolume(c) * loudestHit(instrument) / 64);
         } else if (c != '.') {
             throw std::invalid_argument(std::string("bad hit '") + c + "'");
         }

@@ -48,8 +48,8 @@ public:
     void arpeggio(int row, int channel, int rowCount, int parameter);
 
     // One character per two rows (a sixteenth note): 'X' 64, 'x' 48, 'o' 32, 'g' 20 play `note`
-    // at that volume, '-' is a key-off, '.' and spaces nothing. Nothing is written from `endRow`
-    // on.
+    // at that volume, scaled to the instrument's loudest hit, '-' is a key-off, '.' and spaces
+    // nothing. Nothing is written from `endRow` on.
     void hits(int row, int channel, int instrument, int note, std::string_view pattern,
               int endRow = noEnd);
 

@@ -44,28 +44,27 @@ std::vector<std::int16_t> kick() {
     return dsp::toPcm16(out, peak);
 }
 
-// Four quick bursts of band-passed noise (the hands), a noisy tail and a short tonal body.
+// Four quick bursts of band-passed noise (the hands), each weaker than the one before, over a
+// noisy tail that starts with the first, and a short tonal body: the clap is loudest at its
+// start, so that its onset is where the note is.
 std::vector<std::int16_t> clap() {
     std::vector<double> out(frames(0.34));
     const double burstDecay = dsp::decayPerFrame(0.0045, rate);
-    const double tailDecay = dsp::decayPerFrame(0.09, rate);
+    const double tailDecay = dsp::decayPerFrame(0.1, rate);
     const double bodyDecay = dsp::decayPerFrame(0.045, rate);
     const int burstSpacing = frames(0.009);
     const int burstCount = 4;
     dsp::Noise noise(0x5a4d0002u);
     dsp::StateVariableFilter band(1400, rate, 0.8);
     dsp::StateVariableFilter air(5000, rate, 1.0);
-    double burst = 1;
-    double tail = 0;
+    double burst = 0;
+    double tail = 0.45;
     double body = 1;
     double phase = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const int n = static_cast<int>(i);
         if (n % burstSpacing == 0 && n / burstSpacing < burstCount) {
-            burst = 1;
-        }
-        if (n == burstSpacing * (burstCount - 1)) {
-            tail = 0.75;
+            burst = 1.0 - 0.2 * (n / burstSpacing);
         }
         const double white = noise.next();
         band.process(white);

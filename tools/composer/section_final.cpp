@@ -31,6 +31,7 @@ void cube(Arranger& a, Harmony& h) {
     const int lastBar = end - form::rowsPerBar;
     h.lay(start, form::rowsPerBar, "Am G F E Am G F E");
     parts::crash(a, start);
+    a.note(start, clapChannel, clapInstrument, pitch::c4, 64);
     parts::drumBars(a, kickChannel, kickInstrument, start, lastBar, "X.....x...X.....");
     a.hits(lastBar, kickChannel, kickInstrument, pitch::c4, "X.....x...X...X.");
     parts::drumBars(a, clapChannel, clapInstrument, start, lastBar, "....X..g.g..X..g");

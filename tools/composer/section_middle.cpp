@@ -73,9 +73,10 @@ void vapour(Arranger& a, Harmony& h) {
     a.hits(lastBar, kickChannel, kickInstrument, pitch::c4, "x.........x...X.");
     parts::drumBars(a, clapChannel, clapInstrument, beat, lastBar, "....x.......x...");
     a.hits(lastBar, clapChannel, clapInstrument, pitch::c4, "....x.......");
-    for (int i = 0; i < 8; ++i) {
+    // A fill of the clap tuned down step by step, stopping a row short of the next section.
+    for (int i = 0; i < 7; ++i) {
         const int tomNote = pitch::parse("C4") - 2 * i;
-        a.note(lastBar + 24 + i, clapChannel, clapInstrument, tomNote, 40 + 3 * i);
+        a.note(lastBar + 24 + i, clapChannel, clapInstrument, tomNote, 30 + 3 * i);
     }
     parts::drumBars(a, hatChannel, hatInstrument, beat, end, "xoxoxoxoxoxoxoxo");
     parts::bassFigure(a, h, bassChannel, beat, end, "R . . . . . - R . . R . . . 5 .", 48);

@@ -13,6 +13,8 @@ namespace {
 constexpr char signature[] = "Extended Module: ";
 constexpr int signatureLength = 17;
 constexpr int64_t headerSizeOffset = 60;
+// The header size itself and the eight 16-bit fields up to the BPM.
+constexpr uint32_t minimumHeaderSize = 20;
 // After the header size: eight 16-bit fields and the 256-byte order table.
 constexpr int songHeaderBytes = 16 + Module::orderTableSize;
 // The file's pattern header: length, packing type, row count, packed size.
@@ -59,7 +61,12 @@ bool SongParser::parseHeader() {
     std::memcpy(module_.orderTable, fields + 16, Module::orderTableSize);
 
     const int64_t fieldOffset = headerSizeOffset + 4;
-    if (headerSize < 20 || !reader_.fits(headerSizeOffset, headerSize)) {
+    if (!reader_.fits(headerSizeOffset, minimumHeaderSize)) {
+        reader_.fail("song header runs past the end of the file", headerSizeOffset);
+    } else if (headerSize < minimumHeaderSize) {
+        reader_.fail("header size " + std::to_string(headerSize) + " is shorter than 20 bytes",
+                     headerSizeOffset);
+    } else if (!reader_.fits(headerSizeOffset, headerSize)) {
         reader_.fail("header size " + std::to_string(headerSize) + " does not fit the file",
                      headerSizeOffset);
     } else if (module_.songLength < 1 || module_.songLength > Module::orderTableSize) {
@@ -125,7 +132,11 @@ bool SongParser::parsePattern(Pattern& pattern, int index) {
     const int rows = readLe16(header + 5);
     const int packedSize = readLe16(header + 7);
     const int64_t dataStart = start + headerLength;
-    if (headerLength < patternHeaderBytes || !reader_.fits(start, headerLength)) {
+    if (headerLength < patternHeaderBytes) {
+        reader_.fail(counted("pattern", index) + ": header length " + std::to_string(headerLength) +
+                         " is shorter than 9 bytes",
+                     start);
+    } else if (!reader_.fits(start, headerLength)) {
         reader_.fail(counted("pattern", index) + ": header length " + std::to_string(headerLength) +
                          " does not fit the file",
                      start);

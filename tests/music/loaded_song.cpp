@@ -1,0 +1,9 @@
+#include "music/loaded_song.h"
+
+#include "music/memory_stream.h"
+
+LoadedSong loadBytes(const std::vector<uint8_t>& bytes, LoadError* error) {
+    setMemoryStreamSource(bytes.data(), static_cast<int>(bytes.size()));
+    useMemoryStream();
+    return LoadedSong(loadSong("", nullptr, error));
+}

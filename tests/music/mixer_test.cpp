@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include "music/named_case.h"
+
+#include <vector>
+
+#include "music/mixer.h"
+#include "music/module_player.h"
+#include "music/replay_fixture.h"
+
+namespace {
+
+// A sample laid out as the loader leaves it: padding frames behind the data and the loop guard.
+struct TestSample {
+    TestSample(std::vector<int16_t> values, uint8_t loopKind, uint32_t loopStart,
+               uint32_t loopLength)
+        : data(values.size() + Sample::paddingFrames, 0) {
+        std::copy(values.begin(), values.end(), data.begin());
+        const uint32_t loopEnd = loopStart + loopLength;
+        if (loopKind == Sample::forwardLoop) {
+            data[loopEnd] = data[loopStart];
+        } else if (loopKind == Sample::pingPongLoop) {
+            data[loopEnd] = data[loopEnd - 1];
+        }
+        sample.data = data.data();
+        sample.length = static_cast<uint32_t>(values.size());
+        sample.loopStart = loopStart;
+        sample.loopLength = loopLength;
+        sample.loopKind = loopKind;
+    }
+
+    std::vector<int16_t> data;
+    Sample sample{};
+};
+
+class Mixer : public testing::Test {
+protected:
+    void SetUp() override {
+        for (Voice& voice : modulePlayer().voices) {
+            voice = Voice{};
+        }
+        modulePlayer().rampFrames = 128;
+    }
+
+    // Voice 0 playing at a settled volume (no ramp) with a step of 1 + fraction / 2^32.
+    Voice& play(TestSample& test, int left, int right, uint32_t fraction = 0) {
+        Voice& voice = modulePlayer().voices[0];
+        voice.sample = &test.sample;
+        voice.direction = Voice::forward;
+        voice.stepWhole = fraction ? 0 : 1;
+        voice.stepFraction = fraction;
+        voice.leftVolume = voice.lastLeftVolume = left;
+        voice.rightVolume = voice.lastRightVolume = right;
+        voice.currentLeftVolume = left * 256;
+        voice.currentRightVolume = right * 256;
+        return voice;
+    }
+
+    std::vector<float> mix(int frames) {
+        std::vector<float> out(2 * static_cast<size_t>(frames), 0.0f);
+        mixVoices(out.data(), frames);
+        return out;
+    }
+};
+
+TEST_F(Mixer, ATargetChangeRampsOver128Frames) {
+    TestSample constant({1000, 1000, 1000, 1000}, Sample::forwardLoop, 0, 4);
+    Voice& voice = play(constant, 0, 255);
+    voice.leftVolume = 255;
+    voice.rightVolume = 0;
+    const std::vector<float> out = mix(200);
+    // The gains move by 1/128 after each frame, from the old level to the new one.
+    for (int k = 0; k < 200; ++k) {
+        const float rising = k < 128 ? 1000.0f * k / 128 : 1000.0f;
+        EXPECT_FLOAT_EQ(out[2 * k], rising) << k;
+        EXPECT_FLOAT_EQ(out[2 * k + 1], 1000.0f - rising) << k;
+    }
+    EXPECT_EQ(voice.rampFramesLeft, 0);
+    EXPECT_EQ(voice.currentLeftVolume, 255 * 256);
+    EXPECT_EQ(voice.currentRightVolume, 0);
+}
+
+TEST_F(Mixer, ARampCarriesOverIntoTheNextCall) {
+    TestSample constant({1000, 1000, 1000, 1000}, Sample::forwardLoop, 0, 4);
+    Voice& voice = play(constant, 0, 0);
+    voice.leftVolume = 255;
+    mix(100);
+    EXPECT_EQ(voice.rampFramesLeft, 28);
+    const std::vector<float> out = mix(40);
+    EXPECT_FLOAT_EQ(out[0], 1000.0f * 100 / 128);
+    EXPECT_FLOAT_EQ(out[2 * 27], 1000.0f * 127 / 128);
+    EXPECT_FLOAT_EQ(out[2 * 28], 1000.0f);
+}
+
+struct LoopCase {
+    const char* name;
+    uint8_t loopKind;
+    std::vector<float> expected;
+};
+
+class MixerLoopTest : public Mixer, public testing::WithParamInterface<LoopCase> {};
+
+TEST_P(MixerLoopTest, PlaysTheLoopFrameByFrame) {
+    const LoopCase& c = GetParam();
+    TestSample ramp({0, 1000, 2000, 3000, 4000, 5000}, c.loopKind, 2, 3);
+    play(ramp, 255, 0);
+    const std::vector<float> out = mix(static_cast<int>(c.expected.size()));
+    for (size_t k = 0; k < c.expected.size(); ++k) {
+        EXPECT_NEAR(out[2 * k], c.expected[k], 0.01) << k;
+        EXPECT_EQ(out[2 * k + 1], 0.0f);
+    }
+}
+
+// Loop from frame 2 to 5 at step 1. Ping-pong reflects a hair (2^-32) inside the loop end, so
+// going back the interpolation reads each frame's upper neighbour: 4000 from the guard, then
+// about 4000 and 3000, before turning at frame 2.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MixerLoopTest,
+    testing::Values(LoopCase{"Forward",
+                             Sample::forwardLoop,
+                             {0, 1000, 2000, 3000, 4000, 2000, 3000, 4000, 2000, 3000, 4000}},
+                    LoopCase{"PingPong",
+                             Sample::pingPongLoop,
+                             {0, 1000, 2000, 3000, 4000, 4000, 4000, 3000, 2000, 3000, 4000, 4000,
+                              4000, 3000, 2000}}),
+    [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
+
+TEST_F(Mixer, ASampleWithoutLoopEndsItsVoice) {
+    TestSample once({1000, 2000, 3000, 4000}, Sample::noLoop, 0, 4);
+    Voice& voice = play(once, 255, 255);
+    const std::vector<float> out = mix(10);
+    const float expected[] = {1000, 2000, 3000, 4000, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_FLOAT_EQ(out[2 * k], expected[k]) << k;
+        EXPECT_FLOAT_EQ(out[2 * k + 1], expected[k]) << k;
+    }
+    EXPECT_EQ(voice.sample, nullptr);
+    EXPECT_EQ(voice.positionWhole, 0u);
+    EXPECT_EQ(mix(4), std::vector<float>(8, 0.0f));
+}
+
+TEST_F(Mixer, InterpolatesLinearlyBetweenFrames) {
+    TestSample ramp({0, 1000, 2000, 3000, 4000}, Sample::noLoop, 0, 5);
+    play(ramp, 255, 0, 0x80000000u);
+    const std::vector<float> out = mix(6);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_FLOAT_EQ(out[2 * k], 500.0f * k) << k;
+    }
+}
+
+TEST_F(Mixer, GainsAreTheTargetsOver255) {
+    TestSample constant({1000, 1000}, Sample::forwardLoop, 0, 2);
+    play(constant, 51, 102);
+    const std::vector<float> out = mix(3);
+    EXPECT_FLOAT_EQ(out[4], 200.0f);
+    EXPECT_FLOAT_EQ(out[5], 400.0f);
+}
+
+struct ConvertCase {
+    float in;
+    int16_t out;
+    int16_t negatedOut;  // of -in
+};
+
+class ConvertBlockTest : public testing::TestWithParam<ConvertCase> {};
+
+TEST_P(ConvertBlockTest, RoundsTiesToEvenAndClips) {
+    const float source[2] = {GetParam().in, -GetParam().in};
+    int16_t destination[2] = {};
+    convertBlock(destination, source, 1);
+    EXPECT_EQ(destination[0], GetParam().out);
+    EXPECT_EQ(destination[1], GetParam().negatedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ConvertBlockTest,
+    testing::Values(ConvertCase{0.5f, 0, 0}, ConvertCase{1.5f, 2, -2}, ConvertCase{2.5f, 2, -2},
+                    ConvertCase{2.6f, 3, -3}, ConvertCase{1234.4f, 1234, -1234},
+                    ConvertCase{32766.5f, 32766, -32766}, ConvertCase{32767.0f, 32767, -32767},
+                    ConvertCase{32767.5f, 32767, -32768}, ConvertCase{1e9f, 32767, -32768}));
+
+TEST(ConvertBlock, ClipsTheNegativeEndAt32768) {
+    const float source[4] = {-32768.0f, -32768.5f, -40000.0f, -1e9f};
+    int16_t destination[4] = {};
+    convertBlock(destination, source, 2);
+    for (int16_t value : destination) {
+        EXPECT_EQ(value, -32768);
+    }
+}
+
+int tickCalls = 0;
+
+void tickOf874Frames(Module* module) {
+    ++tickCalls;
+    module->samplesPerTick = 874;
+}
+
+TEST(RenderBlock, ATickStartingTenFramesBeforeTheBlockEndContinuesInTheNext) {
+    const LoadedSong song = loadBytes(xm::XmBuilder().pattern(4).build());
+    ASSERT_NE(song, nullptr);
+    ModulePlayer& player = modulePlayer();
+    player.start(song.get());
+    player.allocateBuffers();
+    ASSERT_EQ(player.blockFrames, 884);
+    song->tickHandler = tickOf874Frames;
+    tickCalls = 0;
+    renderBlock();
+    // Ticks at frames 0 and 874: the second has 864 frames left for the next block.
+    EXPECT_EQ(tickCalls, 2);
+    EXPECT_EQ(song->samplesLeftInTick, 864);
+    EXPECT_EQ(player.writeBlock, 1);
+    renderBlock();
+    // The third tick starts at 874 + 874 = 1748, 864 frames into the second block.
+    EXPECT_EQ(tickCalls, 3);
+    EXPECT_EQ(song->samplesLeftInTick, 874 - 20);
+    player.releaseBuffers();
+    player.module = nullptr;
+}
+
+class NoteChange : public ReplayFixture {};
+
+TEST_F(NoteChange, TheNewNoteRampsUpWhileTheOldOneRampsDown) {
+    xm::XmBuilder builder;
+    builder.speed(1)
+        .pattern(4, {{.note = noteC4, .instrument = 1}, {.note = noteC4 + 12, .instrument = 1}})
+        .instrument(loopingInstrument());
+    start(builder);
+    modulePlayer().start(&song());
+    std::vector<float> out(2 * 200);
+    ticks(1);
+    mixVoices(out.data(), 200);
+    const int oldLeft = voice(0).currentLeftVolume;
+    ASSERT_EQ(oldLeft, voice(0).leftVolume * 256);
+    ticks(1);
+    Voice& fresh = voice(32);
+    EXPECT_EQ(fresh.currentLeftVolume, 0);
+    mixVoices(out.data(), 64);
+    // Halfway through both ramps.
+    EXPECT_NEAR(fresh.currentLeftVolume, fresh.leftVolume * 128, 1);
+    EXPECT_NEAR(voice(0).currentLeftVolume, oldLeft / 2, 1);
+    mixVoices(out.data(), 64);
+    EXPECT_EQ(fresh.currentLeftVolume, fresh.leftVolume * 256);
+    EXPECT_EQ(voice(0).currentLeftVolume, 0);
+}
+
+}  // namespace

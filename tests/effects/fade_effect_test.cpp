@@ -1,0 +1,58 @@
+#include "effects/fade_effect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "screen_picture.h"
+
+namespace {
+
+constexpr uint8_t pictureGrey = 100;
+
+// What the veil makes of the picture: alpha^2 of white plus (1 - alpha) of the picture.
+double veiled(double alpha) {
+    return 255 * alpha * alpha + (1 - alpha) * pictureGrey;
+}
+
+struct FadeCase {
+    uint32_t elapsedMs;
+    double alpha;  // exp(-steps / 255), steps = truncated elapsed / 1000 * 255
+};
+
+class FadeCurve : public testing::TestWithParam<FadeCase> {};
+
+TEST_P(FadeCurve, VeilsThePictureByItsAlpha) {
+    FadeEffect fade;
+    fade.start(5000);
+    fillWindow(pictureGrey);
+    fade.render(5000 + GetParam().elapsedMs);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}}) {
+        const Rgba pixel = readPixel(x, y);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_NEAR(pixel[channel], veiled(GetParam().alpha), 1.5) << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Elapsed, FadeCurve,
+                         testing::Values(FadeCase{0, 1.0},  // pure white
+                                         FadeCase{168,
+                                                  std::exp(-42.0 / 255)},   // 0.168 * 255 = 42.84
+                                         FadeCase{1000, std::exp(-1.0)},    // one duration
+                                         FadeCase{3000, std::exp(-3.0)}));  // about 0.05
+
+TEST(Fade, ARestartJumpsBackToWhite) {
+    FadeEffect fade;
+    fade.start(10786);
+    fillWindow(pictureGrey);
+    fade.render(10954);
+    EXPECT_LT(readPixel(320, 240)[0], 250);
+
+    fade.start(10954);
+    fillWindow(pictureGrey);
+    fade.render(10954);
+    EXPECT_EQ(readPixel(320, 240), (Rgba{255, 255, 255, 255}));
+}
+
+}  // namespace

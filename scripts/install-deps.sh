@@ -8,7 +8,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-liberation
     libpng-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    ffmpeg xvfb xauth sox
+    ffmpeg xvfb xauth xdotool sox
     clang libclang-rt-14-dev
 )
 
@@ -24,5 +24,12 @@ echo "install-deps: installing ${missing[*]}" >&2
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+log=$(mktemp)
+if ! { "${as_root[@]}" apt-get update -qq && "${as_root[@]}" apt-get install -y -qq \
+        --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "install-deps: apt-get failed" >&2
+    exit 1
+fi
+rm -f "$log"

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The interactive path for real, under a virtual X server: the show plays in a window with SDL's
+# disk audio driver, draws the first title, writes sound, ends with exit 0 on SIGTERM, and a
+# key press ends it.
+set -uo pipefail
+show=$1
+work=$(mktemp -d)
+xvfb_pid=
+show_pid=
+cleanup() {
+    [ -n "$show_pid" ] && kill "$show_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A virtual X server on a free display number.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 number <&"$displayfd" || fail "Xvfb did not start"
+export DISPLAY=":$number"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
+
+# Starts the show in a window; waits until its window exists.
+start_show() {
+    "$show" --window >"$work/show.log" 2>&1 &
+    show_pid=$!
+    for _ in $(seq 100); do
+        xdotool search --name '^quillarven$' >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "no window appeared: $(cat "$work/show.log")"
+}
+
+# Waits for the show to end and checks its exit code.
+expect_exit_0() {
+    local waited=0
+    while kill -0 "$show_pid" 2>/dev/null; do
+        [ $waited -ge 100 ] && fail "the show did not end after $1"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    wait "$show_pid"
+    local code=$?
+    show_pid=
+    [ $code -eq 0 ] || fail "exit code $code after $1: $(cat "$work/show.log")"
+}
+
+start_show
+sleep 2.6
+window=$(xdotool search --name '^quillarven$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+ffmpeg -loglevel error -f x11grab -video_size 640x480 -i "$DISPLAY+$X,$Y" -frames:v 1 \
+    -f rawvideo -pix_fmt gray "$work/shot.gray" || fail "no screenshot"
+bright=$(od -An -v -tu1 "$work/shot.gray" | tr -s ' ' '\n' | awk '$1 > 128 { n++ } END { print n + 0 }')
+[ "$bright" -gt 500 ] || fail "the window shows no title at 2.6 s ($bright bright pixels)"
+kill -TERM "$show_pid"
+expect_exit_0 "SIGTERM"
+[ -s "$work/audio.raw" ] || fail "no sound was written"
+loud=$(od -An -v -td2 -w2 "$work/audio.raw" | awk '$1 > 1000 || $1 < -1000 { n++ } END { print n + 0 }')
+[ "$loud" -gt 1000 ] || fail "the sound is silent"
+
+start_show
+sleep 0.5
+xdotool key --window "$(xdotool search --name '^quillarven$' | head -n 1)" space
+expect_exit_0 "a key press"
+echo "ok: title on screen ($bright bright pixels), sound written, SIGTERM and a key end the show"

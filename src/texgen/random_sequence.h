@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 
 // The classic linear congruential generator: state = state * 214013 + 2531011 (mod 2^32), each
@@ -16,6 +18,19 @@ public:
         state = state * 214013u + 2531011u;
         return static_cast<int>((state >> 16) & 0x7FFFu);
     }
+    // next() * k * scale with k the float of bit pattern 0x38000100 (just under 1/32767),
+    // computed in double and rounded towards zero, so the result lies in [0, scale) for a
+    // positive scale: with scale 255 its integer part is 0 to 254, with scale 1 it stays below 1.
+    // (Rounded to the nearest float, 32767 * k * 255 = 254.99999976 would become 255.)
+    float nextFloat(float scale) {
+        constexpr float k = std::bit_cast<float>(0x38000100u);
+        const double exact = static_cast<double>(next()) * k * scale;
+        const float nearest = static_cast<float>(exact);
+        // Where the nearest float lies further out, one step of its magnitude towards zero.
+        // Without a branch: the comparison goes either way about half the time.
+        const uint32_t stepBack = std::fabs(nearest) > std::fabs(exact) ? 1u : 0u;
+        return std::bit_cast<float>(std::bit_cast<uint32_t>(nearest) - stepBack);
+    }
 
     uint32_t state;
 };
@@ -23,7 +38,5 @@ public:
 // The one sequence of the process, unseeded (state 1) until someone reseeds it. Main thread only.
 RandomSequence& processRandom();
 
-// processRandom().next() * k * scale with k the float of bit pattern 0x38000100 (just under
-// 1/32767), computed exactly and rounded towards zero, so the result lies in [0, scale) for a
-// positive scale: randomFloat(255) has integer part 0 to 254, randomFloat(1) stays below 1.
+// The one random-number function of the show: processRandom().nextFloat(scale).
 float randomFloat(float scale);

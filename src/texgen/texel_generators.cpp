@@ -38,8 +38,9 @@ std::vector<uint8_t> greyTexels(const std::vector<float>& levels, int bytesPerTe
 
 std::vector<uint8_t> randomTexels(int width, int height, int bytesPerTexel) {
     std::vector<uint8_t> bytes(texelCount(width, height) * bytesPerTexel);
+    RandomSequence& sequence = processRandom();
     for (uint8_t& byte : bytes) {
-        byte = static_cast<uint8_t>(randomFloat(255.0f));
+        byte = static_cast<uint8_t>(sequence.nextFloat(255.0f));
     }
     return bytes;
 }

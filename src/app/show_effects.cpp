@@ -5,6 +5,7 @@
 #include "effects/glow_effect.h"
 #include "effects/grain_effect.h"
 #include "effects/title_text_effect.h"
+#include "effects/warp_plane_effect.h"
 #include "fluid/vapour_effect_2d.h"
 
 // One line per slot that holds an effect; slots 0 and 3 stay empty.
@@ -15,5 +16,6 @@ EffectTable::Makers showEffects() {
     makers[10] = [] { return std::make_unique<FadeEffect>(); };
     makers[8] = [] { return std::make_unique<TitleTextEffect>(); };
     makers[9] = [] { return std::make_unique<GrainEffect>(); };
+    makers[1] = [] { return std::make_unique<WarpPlaneEffect>(); };
     return makers;
 }

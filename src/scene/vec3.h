@@ -8,7 +8,7 @@ struct Vec3 {
     float z = 0.0f;
 
     Vec3() = default;
-    Vec3(float x, float y, float z) : x(x), y(y), z(z) {}
+    constexpr Vec3(float x, float y, float z) : x(x), y(y), z(z) {}
 
     void set(float newX, float newY, float newZ);
     void scale(float factor);

@@ -5,6 +5,8 @@
 #include "data/script.h"
 #include "gfx/extensions.h"
 #include "gfx/screen.h"
+#include "platform/text_rasteriser.h"
+#include "texgen/text_texture.h"
 
 bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::string& error) {
     screenWidth = 640;
@@ -20,6 +22,9 @@ bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::st
     std::string missing;
     if (!loadExtensions(&missing)) {
         error = "OpenGL: the driver lacks " + missing;
+        return false;
+    }
+    if (!platform::findFont(titleFaceName, error)) {
         return false;
     }
     show.table.build(showEffects());

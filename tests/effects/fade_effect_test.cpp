@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "screen_picture.h"
 
@@ -19,6 +20,10 @@ struct FadeCase {
     uint32_t elapsedMs;
     double alpha;  // exp(-steps / 255), steps = truncated elapsed / 1000 * 255
 };
+
+void PrintTo(const FadeCase& fade, std::ostream* out) {
+    *out << fade.elapsedMs << " ms";
+}
 
 class FadeCurve : public testing::TestWithParam<FadeCase> {};
 

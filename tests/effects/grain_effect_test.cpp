@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "screen_picture.h"
@@ -46,6 +47,10 @@ struct AlphaCase {
     uint8_t smallAlpha;
     double kept;  // 1 - 0.3 * large / 255 * small / 255
 };
+
+void PrintTo(const AlphaCase& alphas, std::ostream* out) {
+    *out << "alphas " << int{alphas.largeAlpha} << " and " << int{alphas.smallAlpha};
+}
 
 class GrainAlpha : public testing::TestWithParam<AlphaCase> {};
 

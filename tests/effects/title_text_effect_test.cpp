@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "screen_picture.h"
 #include "texgen/text_texture.h"
+#include "texgen/texture_readback.h"
 
 namespace {
 
@@ -37,15 +39,6 @@ int topInkedRow(const std::vector<uint8_t>& reds) {
         }
     }
     return -1;
-}
-
-// The texture's texels, rows from v = 0.
-std::vector<uint8_t> texelsOf(const Texture& texture) {
-    std::vector<uint8_t> texels(static_cast<size_t>(texture.width) * texture.height * 4);
-    glBindTexture(GL_TEXTURE_2D, texture.glName);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
 }
 
 // Topmost bitmap row (from the top) holding ink: texture rows count from the bitmap's bottom.
@@ -95,6 +88,10 @@ struct PlacementCase {
     int cellTopRow;  // element 0: y - 32 (512 - 480); elements 1 to 4: 224 + y (480 - 256)
 };
 
+void PrintTo(const PlacementCase& placement, std::ostream* out) {
+    *out << "element " << placement.element << " at y " << placement.y;
+}
+
 class TitlePlacement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(TitlePlacement, TheWordsTopLandsWhereItsQuadPutsIt) {
@@ -119,6 +116,10 @@ struct VisibilityCase {
     float value;
     bool visible;
 };
+
+void PrintTo(const VisibilityCase& visibility, std::ostream* out) {
+    *out << "value " << visibility.value;
+}
 
 class TitleVisibility : public testing::TestWithParam<VisibilityCase> {};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 
 #include "texgen/gradient_noise.h"
 #include "texgen/random_sequence.h"
@@ -37,6 +38,10 @@ struct RandomTexelCase {
     int bytesPerTexel;
     std::vector<uint8_t> expected;
 };
+
+void PrintTo(const RandomTexelCase& texels, std::ostream* out) {
+    *out << texels.bytesPerTexel << " bytes per texel";
+}
 
 class RandomTexels : public testing::TestWithParam<RandomTexelCase> {};
 

@@ -7,20 +7,12 @@
 #include "texgen/noise_textures.h"
 #include "texgen/random_sequence.h"
 #include "texgen/text_texture.h"
+#include "texgen/texture_readback.h"
 
 namespace {
 
 Texture rgbaTexture(int size) {
     return Texture(size, size, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-}
-
-// The texture's level 0 as GL holds it, row v = 0 first.
-std::vector<uint8_t> texelsOf(const Texture& texture) {
-    std::vector<uint8_t> texels(static_cast<size_t>(texture.width) * texture.height * 4);
-    glBindTexture(GL_TEXTURE_2D, texture.glName);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
 }
 
 bool rowInked(const std::vector<uint8_t>& texels, int size, int row) {

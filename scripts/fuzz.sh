@@ -20,8 +20,8 @@ printf -- '--frames\0out\0--fps\0030\0--at\0001,2000' > "$build/corpus/command_l
 printf -- '--capture\0show.webm\0--size\0001280x720\0--from\0005\0--to\0009' \
     > "$build/corpus/command_line/capture"
 printf -- '--window\0800x600\0--vsync\0on\0--stats' > "$build/corpus/command_line/window"
-printf 'd\x00QUILLARVEN' > "$build/corpus/text/title"
-printf '2\x00Harrowquinst' > "$build/corpus/text/word"
+printf 'F\x00\x11QUILLARVEN' > "$build/corpus/text/title"
+printf 'd\x00\x12Harrowquinst' > "$build/corpus/text/word"
 
 status=0
 for target in song_loader command_line text_rasteriser; do

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "scene/env_map_programs.h"
 #include "scene/mesh_node.h"
 #include "scene/scene.h"
@@ -10,10 +8,13 @@
 
 namespace {
 
-void expectPoint(const std::array<float, 3>& actual, float x, float y, float z) {
-    EXPECT_NEAR(actual[0], x, 1e-5f);
-    EXPECT_NEAR(actual[1], y, 1e-5f);
-    EXPECT_NEAR(actual[2], z, 1e-5f);
+// The modelview a child of the node is drawn under.
+Matrix childTransform(MeshNode& node) {
+    RecordingNode child;
+    node.setChild(&child, 0);
+    node.render();
+    node.setChild(nullptr, 0);
+    return child.seen;
 }
 
 class MeshNodeTest : public testing::Test {
@@ -69,25 +70,21 @@ TEST_F(MeshNodeTest, ScaleReachesTheMeshButNotTheChildren) {
 }
 
 TEST_F(MeshNodeTest, RotationTurnsAboutThePivot) {
-    RecordingNode child;
     MeshNode node;
     node.pivot = {1, 0, 0};
     node.angleZ = 90;
-    node.setChild(&child, 0);
-    node.render();
-    expectPoint(transformPoint(child.seen, 1, 0, 0), 1, 0, 0);
-    expectPoint(transformPoint(child.seen, 2, 0, 0), 1, 1, 0);
+    const Matrix seen = childTransform(node);
+    expectPoint(transformPoint(seen, 1, 0, 0), 1, 0, 0);
+    expectPoint(transformPoint(seen, 2, 0, 0), 1, 1, 0);
 }
 
 // x acts first on a vertex, z last: +z goes to -y under x, then to +x under z.
 TEST_F(MeshNodeTest, TheXRotationActsFirst) {
-    RecordingNode child;
     MeshNode node;
     node.setRotation(90, 0, 90);
-    node.setChild(&child, 0);
-    node.render();
-    expectPoint(transformPoint(child.seen, 0, 0, 1), 1, 0, 0);
-    expectPoint(transformPoint(child.seen, 0, 1, 0), 0, 0, 1);
+    const Matrix seen = childTransform(node);
+    expectPoint(transformPoint(seen, 0, 0, 1), 1, 0, 0);
+    expectPoint(transformPoint(seen, 0, 1, 0), 0, 0, 1);
 }
 
 // A child that binds the programs switches them off at its end, under its parent too.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
 #include "gfx/gl.h"
 #include "gfx/texture.h"
 #include "platform/display.h"
@@ -37,6 +39,12 @@ inline Matrix currentModelview() {
 inline std::array<float, 3> transformPoint(const Matrix& m, float x, float y, float z) {
     return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
             m[2] * x + m[6] * y + m[10] * z + m[14]};
+}
+
+inline void expectPoint(const std::array<float, 3>& actual, float x, float y, float z) {
+    EXPECT_NEAR(actual[0], x, 1e-5f);
+    EXPECT_NEAR(actual[1], y, 1e-5f);
+    EXPECT_NEAR(actual[2], z, 1e-5f);
 }
 
 // A local parameter of the program bound to the vertex-program target.

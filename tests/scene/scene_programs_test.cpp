@@ -54,24 +54,29 @@ TEST(Scene, AnEmptySceneStillLightsAndLeavesLightingAndTexturingOff) {
     EXPECT_EQ(colour, (Vec4{1, 1, 1, 1}));
 }
 
-// Unit 1 carries the environment e, unit 0 the base b; the fragment program gives e * (1 + b).
-TEST(Scene, EnvironmentShadingCombinesBothTextures) {
+// The centre pixel of a full-screen quad facing +z drawn by a scene as its only node.
+Rgba drawFlatNode(Texture* base, Texture* environment, int programIndex) {
     resetSceneGlState();
     Scene scene;
-    Texture base = uniformTexture(128, 0, 255, 255);
-    Texture environment = uniformTexture(102, 200, 0, 255);
     QuadMesh mesh;
     makeFlatQuad(mesh, -1, -1, 1, 1);
     MeshNode node;
     node.quadMesh = &mesh;
-    node.baseTexture = &base;
-    node.envTexture = &environment;
-    node.programIndex = 0;
+    node.baseTexture = base;
+    node.envTexture = environment;
+    node.programIndex = programIndex;
     scene.nodes[0] = &node;
     scene.render();
     glDisable(GL_DEPTH_TEST);
-    // 0.4 * (1 + 0.502) = 0.601; 0.784 * (1 + 0) and 0 * 2; alpha 1 * 2 saturates.
-    const Rgba pixel = readPixel(320, 240);
+    return readPixel(320, 240);
+}
+
+// Unit 1 carries the environment e, unit 0 the base b; the fragment program gives e * (1 + b):
+// 0.4 * (1 + 0.502) = 0.601, 0.784 * (1 + 0) and 0 * 2; alpha 1 * 2 saturates.
+TEST(Scene, EnvironmentShadingCombinesBothTextures) {
+    Texture base = uniformTexture(128, 0, 255, 255);
+    Texture environment = uniformTexture(102, 200, 0, 255);
+    const Rgba pixel = drawFlatNode(&base, &environment, 0);
     EXPECT_NEAR(pixel[0], 153, 1);
     EXPECT_NEAR(pixel[1], 200, 1);
     EXPECT_EQ(pixel[2], 0);
@@ -81,21 +86,11 @@ TEST(Scene, EnvironmentShadingCombinesBothTextures) {
     EXPECT_FALSE(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB));
 }
 
-// Light 0 at (10, 10, 10) over a quad facing +z: global ambient 0.2 + light ambient 0.2 +
-// diffuse 0.8 * cos(54.7 degrees) = 0.862 at the centre, modulated by the base texture.
+// Light 0 at (10, 10, 10) over the quad: global ambient 0.2 + light ambient 0.2 + diffuse
+// 0.8 * cos(54.7 degrees) = 0.862 at the centre, modulated by the base texture.
 TEST(Scene, WithoutEnvironmentTheNodeIsLitAndTexturedByItsBase) {
-    resetSceneGlState();
-    Scene scene;
     Texture base = uniformTexture(128, 255, 0, 255);
-    QuadMesh mesh;
-    makeFlatQuad(mesh, -1, -1, 1, 1);
-    MeshNode node;
-    node.quadMesh = &mesh;
-    node.baseTexture = &base;
-    scene.nodes[0] = &node;
-    scene.render();
-    glDisable(GL_DEPTH_TEST);
-    const Rgba pixel = readPixel(320, 240);
+    const Rgba pixel = drawFlatNode(&base, nullptr, -1);
     EXPECT_NEAR(pixel[0], 110, 2);
     EXPECT_NEAR(pixel[1], 220, 2);
     EXPECT_EQ(pixel[2], 0);

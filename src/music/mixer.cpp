@@ -11,7 +11,6 @@ namespace {
 // Play positions in 32.32 fixed point, signed so that a reflection may pass below 0 before
 // it is folded back into the loop.
 constexpr int fractionBits = 32;
-constexpr int64_t one = int64_t{1} << fractionBits;
 // Frames-to-boundary are counted with 24 fractional bits while the distance is below 2^24
 // frames.
 constexpr int countingShift = 8;
@@ -33,6 +32,12 @@ inline double interpolate(const int16_t* data, int64_t position) {
 
 void mixConstant(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
                  double left, double right) {
+    if (left == 0.0 && right == 0.0) {
+        // Adding s * 0 leaves every sum as it is: only the position moves. Voices the channel
+        // has left sit here once their ramp down is over.
+        position += frames * delta;
+        return;
+    }
     int64_t p = position;
     int i = 0;
     for (; i + 2 <= frames; i += 2) {
@@ -215,9 +220,12 @@ void mixVoices(float* destination, int frameCount) {
 }
 
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
+    // Adding and taking away 1.5 * 2^23 leaves a float of at most 2^22 rounded to an integer,
+    // ties to even, in the default rounding mode.
+    constexpr float roundingBias = 12582912.0f;
     for (int i = 0; i < frameCount * 2; ++i) {
         const float clipped = std::clamp(source[i], -32768.0f, 32767.0f);
-        destination[i] = static_cast<int16_t>(std::lrint(clipped));
+        destination[i] = static_cast<int16_t>((clipped + roundingBias) - roundingBias);
     }
 }
 

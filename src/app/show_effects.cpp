@@ -7,12 +7,14 @@
 #include "effects/title_text_effect.h"
 #include "effects/warp_plane_effect.h"
 #include "fluid/vapour_effect_2d.h"
+#include "fluid/vapour_effect_3d.h"
 
 // One line per slot that holds an effect; slots 0 and 3 stay empty.
 EffectTable::Makers showEffects() {
     EffectTable::Makers makers;
     makers[5] = [] { return std::make_unique<GlowEffect>(); };
     makers[2] = [] { return std::make_unique<VapourEffect2D>(); };
+    makers[7] = [] { return std::make_unique<VapourEffect3D>(); };
     makers[10] = [] { return std::make_unique<FadeEffect>(); };
     makers[8] = [] { return std::make_unique<TitleTextEffect>(); };
     makers[9] = [] { return std::make_unique<GrainEffect>(); };

@@ -1,0 +1,253 @@
+#include "fluid/fluid_volume.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int n = 22;
+constexpr int s = n + 2;
+
+int cell(int i, int j, int k) {
+    return i + s * j + s * s * k;
+}
+
+int borderIndices(int i, int j, int k) {
+    return (i == 0 || i == n + 1) + (j == 0 || j == n + 1) + (k == 0 || k == n + 1);
+}
+
+bool allZero(const std::vector<float>& values) {
+    for (float value : values) {
+        if (value != 0.0f) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(FluidVolumeClock, CallBelowOneStepOnlyGathersTime) {
+    FluidVolume volume(n);
+    volume.reset();
+    for (uint32_t timeMs : {25u, 39u}) {
+        volume.setTime(timeMs);
+        volume.step();
+        EXPECT_EQ(volume.prevMs, static_cast<int>(timeMs));
+        EXPECT_EQ(volume.accumMs, static_cast<float>(timeMs));
+    }
+    EXPECT_EQ(volume.simTimeMs, 0.0f);
+    EXPECT_TRUE(allZero(volume.densitySrc));
+    EXPECT_TRUE(allZero(volume.velYSrc));
+    EXPECT_TRUE(allZero(volume.density));
+}
+
+struct ClockCase {
+    uint32_t timeMs;
+    float accumAfter;
+};
+
+class FluidVolumeOneStep : public testing::TestWithParam<ClockCase> {};
+
+// However much time has gathered, one call takes one step of 40 ms and keeps the rest.
+TEST_P(FluidVolumeOneStep, LeavesTheRestGathered) {
+    const ClockCase c = GetParam();
+    FluidVolume volume(n);
+    volume.reset();
+    volume.setTime(c.timeMs);
+    volume.step();
+    EXPECT_EQ(volume.simTimeMs, 40.0f);
+    EXPECT_EQ(volume.accumMs, c.accumAfter);
+    EXPECT_EQ(volume.prevMs, static_cast<int>(c.timeMs));
+    EXPECT_FALSE(allZero(volume.density));
+}
+
+INSTANTIATE_TEST_SUITE_P(Elapsed, FluidVolumeOneStep,
+                         testing::Values(ClockCase{40, 0.0f}, ClockCase{100, 60.0f},
+                                         ClockCase{53930, 53890.0f}));
+
+TEST(FluidVolumeClock, BacklogGivesOneStepPerCall) {
+    FluidVolume volume(n);
+    volume.reset();
+    for (uint32_t timeMs = 53930; timeMs < 54030; timeMs += 20) {
+        volume.setTime(timeMs);
+        volume.step();
+    }
+    EXPECT_EQ(volume.simTimeMs, 200.0f);
+    EXPECT_EQ(volume.accumMs, 54010.0f - 200.0f);
+}
+
+TEST(FluidVolumeClock, ResetEmptiesTheFieldsAndRestartsFromZero) {
+    FluidVolume volume(n);
+    volume.reset();
+    volume.setTime(1000);
+    volume.step();
+    volume.reset();
+    EXPECT_TRUE(allZero(volume.density));
+    EXPECT_TRUE(allZero(volume.velY));
+    EXPECT_EQ(volume.prevMs, 0);
+    EXPECT_EQ(volume.accumMs, 0.0f);
+    EXPECT_EQ(volume.simTimeMs, 0.0f);
+}
+
+// Records what a step hands to the virtual operations: the density amount, and the velocity
+// at the first boundary call, which is dt times the force inside the force block.
+class RecordingVolume : public FluidVolume {
+public:
+    RecordingVolume() : FluidVolume(n) {}
+
+    void addCentreDensity(float amount) override {
+        densityAmount = amount;
+        FluidVolume::addCentreDensity(amount);
+    }
+
+    void setBoundary(int size, BoundaryKind kind, float* x) override {
+        if (!sawBoundary) {
+            sawBoundary = true;
+            const int c = cell(11, 1, 11);
+            firstForce = Vec3(velX[c] / 0.04f, velY[c] / 0.04f, velZ[c] / 0.04f);
+        }
+        FluidVolume::setBoundary(size, kind, x);
+    }
+
+    float densityAmount = 0.0f;
+    bool sawBoundary = false;
+    Vec3 firstForce;
+};
+
+// normalize(0.3 sin 0.4, 1, 0) * 30, and 22^3 * 0.000006 of density.
+TEST(FluidVolumeSources, FirstStepPushesUpAndSlightlyRight) {
+    RecordingVolume volume;
+    volume.reset();
+    volume.setTime(40);
+    volume.step();
+    EXPECT_NEAR(volume.firstForce.x, 3.481f, 1e-3f);
+    EXPECT_NEAR(volume.firstForce.y, 29.797f, 1e-3f);
+    EXPECT_NEAR(volume.firstForce.z, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(volume.densityAmount, 0.063888f);
+}
+
+TEST(FluidVolumeSources, BlocksAroundTheCentreLine) {
+    FluidVolume volume(n);
+    volume.addCentreDensity(0.5f);
+    volume.addCentreForce(Vec3(1.0f, 2.0f, 3.0f));
+    int densityCells = 0;
+    int forceCells = 0;
+    for (int k = 0; k < s; ++k) {
+        for (int j = 0; j < s; ++j) {
+            for (int i = 0; i < s; ++i) {
+                const bool column = i >= 9 && i <= 12 && k >= 9 && k <= 12;
+                const int c = cell(i, j, k);
+                const bool inDensity = column && (j == 1 || j == 2);
+                const bool inForce = column && j <= 2;
+                EXPECT_EQ(volume.densitySrc[c], inDensity ? 35.0f : 0.0f);
+                EXPECT_EQ(volume.velYSrc[c], inForce ? 2.0f : 0.0f);
+                EXPECT_EQ(volume.velZSrc[c], inForce ? 3.0f : 0.0f);
+                densityCells += inDensity;
+                forceCells += inForce;
+            }
+        }
+    }
+    EXPECT_EQ(densityCells, 32);
+    EXPECT_EQ(forceCells, 48);
+}
+
+// Away from the block the density only loses 0.04 * 0.005 in the first step.
+TEST(FluidVolumeSources, DensityFadesOutsideTheSource) {
+    FluidVolume volume(n);
+    volume.reset();
+    volume.setTime(40);
+    volume.step();
+    EXPECT_NEAR(volume.density[cell(2, 20, 3)], -0.0002f, 1e-9f);
+    EXPECT_GT(volume.density[cell(11, 3, 11)], 0.0f);
+}
+
+struct BoundaryCase {
+    BoundaryKind kind;
+    int negatedAxis;  // -1 for none
+};
+
+class FluidVolumeBoundary : public testing::TestWithParam<BoundaryCase> {};
+
+// Interior 2, edge cells numbered, faces and corners 99 before the rule.
+TEST_P(FluidVolumeBoundary, FacesFromTheInteriorCornersFromEdgesEdgesUntouched) {
+    const BoundaryCase c = GetParam();
+    FluidVolume volume(n);
+    std::vector<float> x(s * s * s);
+    for (int k = 0; k < s; ++k) {
+        for (int j = 0; j < s; ++j) {
+            for (int i = 0; i < s; ++i) {
+                const int border = borderIndices(i, j, k);
+                x[cell(i, j, k)] =
+                    border == 0 ? 2.0f : (border == 2 ? i + 30.0f * j + 900.0f * k : 99.0f);
+            }
+        }
+    }
+    const std::vector<float> before = x;
+    volume.setBoundary(n, c.kind, x.data());
+    for (int k = 0; k < s; ++k) {
+        for (int j = 0; j < s; ++j) {
+            for (int i = 0; i < s; ++i) {
+                const int border = borderIndices(i, j, k);
+                const float value = x[cell(i, j, k)];
+                if (border == 2 || border == 0) {
+                    EXPECT_EQ(value, before[cell(i, j, k)]);
+                } else if (border == 1) {
+                    const int axis = (i == 0 || i == n + 1) ? 0 : ((j == 0 || j == n + 1) ? 1 : 2);
+                    EXPECT_EQ(value, axis == c.negatedAxis ? -2.0f : 2.0f) << i << j << k;
+                }
+            }
+        }
+    }
+    const float nearOrigin = before[cell(1, 0, 0)] + before[cell(0, 1, 0)] + before[cell(0, 0, 1)];
+    EXPECT_FLOAT_EQ(x[cell(0, 0, 0)], nearOrigin / 3.0f);
+    const int e = n + 1;
+    const float farCorner = before[cell(n, e, e)] + before[cell(e, n, e)] + before[cell(e, e, n)];
+    EXPECT_FLOAT_EQ(x[cell(e, e, e)], farCorner / 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FluidVolumeBoundary,
+                         testing::Values(BoundaryCase{BoundaryKind::Scalar, -1},
+                                         BoundaryCase{BoundaryKind::VelocityX, 0},
+                                         BoundaryCase{BoundaryKind::VelocityY, 1},
+                                         BoundaryCase{BoundaryKind::VelocityZ, 2}));
+
+// A trace far out of the cube past the origin corner clamps to (0.5, 0.5, 0.5): the mean of
+// the corner, three edge cells, three face cells and the first interior cell.
+TEST(FluidVolumeAdvect, TraceIntoTheCornerReadsCornerAndEdgeCells) {
+    FluidVolume volume(n);
+    std::vector<float> d0(s * s * s, 0.0f);
+    std::vector<float> velocity(s * s * s, 0.0f);
+    float sum = 0.0f;
+    for (int k = 0; k <= 1; ++k) {
+        for (int j = 0; j <= 1; ++j) {
+            for (int i = 0; i <= 1; ++i) {
+                d0[cell(i, j, k)] = static_cast<float>(1 << (i + 2 * j + 4 * k));
+                sum += d0[cell(i, j, k)];
+            }
+        }
+    }
+    velocity[cell(1, 1, 1)] = 100.0f;
+    std::vector<float> d(s * s * s, 0.0f);
+    volume.advect(n, BoundaryKind::Scalar, d.data(), d0.data(), velocity.data(), velocity.data(),
+                  velocity.data(), 0.04f);
+    EXPECT_EQ(d[cell(1, 1, 1)], sum / 8.0f);
+    EXPECT_EQ(d[cell(5, 6, 7)], 0.0f);
+}
+
+TEST(FluidVolumeAdvect, ZeroVelocityReproducesTheSource) {
+    FluidVolume volume(n);
+    std::vector<float> d0(s * s * s);
+    for (size_t c = 0; c < d0.size(); ++c) {
+        d0[c] = static_cast<float>(c % 97);
+    }
+    const std::vector<float> still(s * s * s, 0.0f);
+    std::vector<float> d(s * s * s, 0.0f);
+    volume.advect(n, BoundaryKind::Scalar, d.data(), d0.data(), still.data(), still.data(),
+                  still.data(), 0.04f);
+    EXPECT_EQ(d[cell(1, 1, 1)], d0[cell(1, 1, 1)]);
+    EXPECT_EQ(d[cell(22, 13, 4)], d0[cell(22, 13, 4)]);
+    EXPECT_EQ(d[cell(7, 22, 19)], d0[cell(7, 22, 19)]);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "fluid/fluid_volume.h"
+#include "fluid/vapour_effect_3d.h"
+#include "scene/camera.h"
+#include "support/gl_readback.h"
+
+namespace {
+
+constexpr int n = 22;
+constexpr int s = n + 2;
+
+int cell(int i, int j, int k) {
+    return i + s * j + s * s * k;
+}
+
+void fillInterior(std::vector<float>& field, float (*value)(int, int, int)) {
+    for (int k = 1; k <= n; ++k) {
+        for (int j = 1; j <= n; ++j) {
+            for (int i = 1; i <= n; ++i) {
+                field[cell(i, j, k)] = value(i, j, k);
+            }
+        }
+    }
+}
+
+TEST(FluidVolumeShading, FlatDensityShadesPointEight) {
+    FluidVolume volume(n);
+    std::fill(volume.density.begin(), volume.density.end(), 0.7f);
+    volume.lightDir.set(4.0f, 10.0f, 4.0f);
+    volume.computeShading();
+    EXPECT_FLOAT_EQ(volume.shade[cell(1, 1, 1)], 0.8f);
+    EXPECT_FLOAT_EQ(volume.shade[cell(11, 5, 20)], 0.8f);
+}
+
+// Density falling off along (4, 10, 4): the outward gradient points at the light (1.3), or
+// away from it when the density rises that way (0.3).
+TEST(FluidVolumeShading, GradientTowardsTheLightShadesBrightest) {
+    FluidVolume volume(n);
+    fillInterior(volume.density,
+                 [](int i, int j, int k) { return -0.01f * (4 * i + 10 * j + 4 * k); });
+    volume.lightDir.set(4.0f, 10.0f, 4.0f);
+    volume.computeShading();
+    EXPECT_NEAR(volume.shade[cell(8, 9, 10)], 1.3f, 1e-5f);
+    fillInterior(volume.density,
+                 [](int i, int j, int k) { return 0.01f * (4 * i + 10 * j + 4 * k); });
+    volume.computeShading();
+    EXPECT_NEAR(volume.shade[cell(8, 9, 10)], 0.3f, 1e-5f);
+}
+
+// The cube straight ahead, +z towards the viewer, on a blue background.
+void viewCubeHeadOn() {
+    glViewport(0, 0, 640, 480);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    setDefaultProjection();
+    glTranslatef(0.0f, 0.0f, -1.6f);
+}
+
+struct SliceCase {
+    float density;
+    Rgba centre;
+};
+
+class FluidVolumeSlices : public testing::TestWithParam<SliceCase> {};
+
+// Each of the 88 slices blends shade 0.8 at alpha 0.25 * density: no density leaves the
+// background; full density converges on 0.8 grey (0.75^86 of the blue is left) until the last
+// two slices, whose r lies a quarter and a half texel into the empty texels beyond the block:
+// luminance 0.6 at alpha 0.1875, then 0.4 at 0.125, which leaves 0.717 (183).
+TEST_P(FluidVolumeSlices, AlphaFollowsTheDensity) {
+    const SliceCase c = GetParam();
+    FluidVolume volume(n);
+    std::fill(volume.density.begin(), volume.density.end(), c.density);
+    std::fill(volume.shade.begin(), volume.shade.end(), 0.8f);
+    viewCubeHeadOn();
+    volume.drawSlices();
+    const Rgba centre = readPixel(320, 240);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(centre[channel], c.centre[channel], 2) << channel;
+    }
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, FluidVolumeSlices,
+                         testing::Values(SliceCase{-1.0f, {0, 0, 255, 255}},
+                                         SliceCase{0.0f, {0, 0, 255, 255}},
+                                         SliceCase{1.0f, {183, 183, 183, 255}},
+                                         SliceCase{3.0f, {183, 183, 183, 255}}));
+
+// Which box faces drawBox(side) emits, read back through GL feedback. The projection undoes the
+// camera's translation, so window coordinates map back through the rotation to the corners.
+std::array<int, 6> facesDrawn(FluidVolume& volume, int side) {
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    std::vector<GLfloat> feedback(4096);
+    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_3D, feedback.data());
+    glRenderMode(GL_FEEDBACK);
+    volume.drawBox(side);
+    const GLint used = glRenderMode(GL_RENDER);
+    const std::array<std::array<int, 4>, 6> faces{
+        {{1, 0, 3, 2}, {4, 5, 6, 7}, {5, 1, 2, 6}, {0, 4, 7, 3}, {7, 6, 2, 3}, {0, 1, 5, 4}}};
+    std::array<int, 6> polygons{};
+    for (GLint at = 0; at < used;) {
+        EXPECT_EQ(feedback[at], GL_POLYGON_TOKEN);
+        const int count = static_cast<int>(feedback[at + 1]);
+        std::array<bool, 8> touched{};
+        for (int v = 0; v < count; ++v) {
+            const GLfloat* w = &feedback[at + 2 + 3 * v];
+            const float ndc[3] = {w[0] / 320.0f - 1.0f, w[1] / 240.0f - 1.0f, 2.0f * w[2] - 1.0f};
+            int corner[3];
+            for (int axis = 0; axis < 3; ++axis) {
+                const float p =
+                    m[4 * axis] * ndc[0] + m[4 * axis + 1] * ndc[1] + m[4 * axis + 2] * ndc[2];
+                corner[axis] = p > 0.0f ? 1 : 0;
+            }
+            const int cornerIndex[2][2][2] = {{{0, 4}, {3, 7}}, {{1, 5}, {2, 6}}};
+            touched[cornerIndex[corner[0]][corner[1]][corner[2]]] = true;
+        }
+        for (int f = 0; f < 6; ++f) {
+            int inFace = 0;
+            for (int c : faces[f]) {
+                inFace += touched[c];
+            }
+            polygons[f] += inFace == count;
+        }
+        at += 2 + 3 * count;
+    }
+    return polygons;
+}
+
+void cameraAt(float zDeg, float yDeg, float xDeg) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, 1.6f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -1.6f);
+    glRotatef(zDeg, 0, 0, 1);
+    glRotatef(yDeg, 0, 1, 0);
+    glRotatef(xDeg, 1, 0, 0);
+}
+
+struct View {
+    float zDeg, yDeg, xDeg;
+};
+
+class FluidVolumeBox : public testing::TestWithParam<View> {};
+
+TEST_P(FluidVolumeBox, FarAndNearSidesTogetherDrawEveryFaceOnce) {
+    const View view = GetParam();
+    FluidVolume volume(n);
+    cameraAt(view.zDeg, view.yDeg, view.xDeg);
+    const std::array<int, 6> far = facesDrawn(volume, 0);
+    const std::array<int, 6> near = facesDrawn(volume, 1);
+    const std::array<int, 6> none = facesDrawn(volume, 2);
+    const int polygonsPerFace = far[0] + near[0];
+    EXPECT_GT(polygonsPerFace, 0);
+    int farFaces = 0;
+    for (int f = 0; f < 6; ++f) {
+        EXPECT_NE(far[f] > 0, near[f] > 0) << "face " << f;
+        EXPECT_EQ(far[f] + near[f], polygonsPerFace) << "face " << f;
+        EXPECT_EQ(none[f], 0);
+        farFaces += far[f] > 0;
+    }
+    EXPECT_EQ(farFaces, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, FluidVolumeBox,
+                         testing::Values(View{0, 0, 0}, View{11.68f, 50.49f, 0}, View{-30, -60, 25},
+                                         View{170, 35, -80}, View{45, 45, 45}));
+
+// Head on, the four front corners tie and the highest, 7 = (0, 1, 1), is the nearest: the
+// near side is the front, left and top faces.
+TEST(FluidVolumeBox, HeadOnTheNearSideIsFrontLeftAndTop) {
+    FluidVolume volume(n);
+    cameraAt(0, 0, 0);
+    const std::array<int, 6> near = facesDrawn(volume, 1);
+    const std::array<bool, 6> expected{false, true, false, true, true, false};
+    for (int f = 0; f < 6; ++f) {
+        EXPECT_EQ(near[f] > 0, expected[f]) << "face " << f;
+    }
+}
+
+std::array<float, 16> modelview() {
+    std::array<float, 16> m{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+    return m;
+}
+
+// At time 0: 30 sin 0.4 = 11.68 degrees about z, 60 sin 1 = 50.49 about y, none about x.
+TEST(VapourEffect3D, TiltFollowsTheAbsoluteTime) {
+    VapourEffect3D effect;
+    effect.start(0);
+    effect.render(0);
+    const std::array<float, 16> rendered = modelview();
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -1.6f);
+    glRotatef(11.682f, 0, 0, 1);
+    glRotatef(50.488f, 0, 1, 0);
+    const std::array<float, 16> expected = modelview();
+    for (int e = 0; e < 16; ++e) {
+        EXPECT_NEAR(rendered[e], expected[e], 1e-4f) << e;
+    }
+}
+
+TEST(VapourEffect3D, StartRestartsTheVolumeAndEachRenderStepsOnce) {
+    VapourEffect3D effect;
+    effect.start(53930);
+    effect.render(53930);
+    effect.render(53950);
+    EXPECT_EQ(effect.fluidVolume->simTimeMs, 80.0f);
+    effect.start(60000);
+    EXPECT_EQ(effect.fluidVolume->simTimeMs, 0.0f);
+    EXPECT_EQ(effect.fluidVolume->density, std::vector<float>(s * s * s, 0.0f));
+    effect.render(60000);
+    EXPECT_EQ(effect.fluidVolume->accumMs, 59960.0f);
+}
+
+TEST(VapourEffect3D, LeavesLitBlendedStateBehind) {
+    VapourEffect3D effect;
+    effect.start(53930);
+    effect.render(54000);
+    for (GLenum capability : {GL_LIGHTING, GL_LIGHT0, GL_DEPTH_TEST, GL_BLEND}) {
+        EXPECT_TRUE(glIsEnabled(capability)) << capability;
+    }
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_3D));
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_FALSE);
+    std::array<float, 4> colour{};
+    glGetFloatv(GL_CURRENT_COLOR, colour.data());
+    EXPECT_EQ(colour, (std::array<float, 4>{1.0f, 0.0f, 1.0f, 0.1f}));
+}
+
+}  // namespace

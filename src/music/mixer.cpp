@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "music/module_player.h"
 
 namespace {
@@ -30,6 +34,29 @@ inline double interpolate(const int16_t* data, int64_t position) {
     return a + t * (data[frame + 1] - a);
 }
 
+#if defined(__SSE2__)
+// Two frames at once: the same arithmetic as interpolate and the scalar sums, in packed doubles.
+inline void mixTwo(float* out, const int16_t* data, int64_t p0, int64_t p1, __m128d left,
+                   __m128d right) {
+    const auto f0 = static_cast<uint64_t>(p0 >> fractionBits);
+    const auto f1 = static_cast<uint64_t>(p1 >> fractionBits);
+    const __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(data[f0], data[f1], 0, 0));
+    const __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(data[f0 + 1], data[f1 + 1], 0, 0));
+    const __m128i fractions =
+        _mm_setr_epi32(static_cast<int>(static_cast<uint32_t>(p0) >> 1),
+                       static_cast<int>(static_cast<uint32_t>(p1) >> 1), 0, 0);
+    const __m128d t = _mm_mul_pd(_mm_cvtepi32_pd(fractions), _mm_set1_pd(fractionScale));
+    const __m128d s = _mm_add_pd(a, _mm_mul_pd(t, _mm_sub_pd(b, a)));
+    const __m128d l = _mm_mul_pd(s, left);
+    const __m128d r = _mm_mul_pd(s, right);
+    const __m128 sums = _mm_loadu_ps(out);
+    const __m128d first = _mm_add_pd(_mm_cvtps_pd(sums), _mm_unpacklo_pd(l, r));
+    const __m128d second =
+        _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)), _mm_unpackhi_pd(l, r));
+    _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second)));
+}
+#endif
+
 void mixConstant(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
                  double left, double right) {
     if (left == 0.0 && right == 0.0) {
@@ -40,6 +67,15 @@ void mixConstant(float* out, int frames, const int16_t* data, int64_t& position,
     }
     int64_t p = position;
     int i = 0;
+#if defined(__SSE2__)
+    const __m128d leftGain = _mm_set1_pd(left);
+    const __m128d rightGain = _mm_set1_pd(right);
+    for (; i + 2 <= frames; i += 2) {
+        mixTwo(out, data, p, p + delta, leftGain, rightGain);
+        p += 2 * delta;
+        out += 4;
+    }
+#else
     for (; i + 2 <= frames; i += 2) {
         const double s0 = interpolate(data, p);
         const double s1 = interpolate(data, p + delta);
@@ -50,6 +86,7 @@ void mixConstant(float* out, int frames, const int16_t* data, int64_t& position,
         out[3] += s1 * right;
         out += 4;
     }
+#endif
     if (i < frames) {
         const double s = interpolate(data, p);
         p += delta;
@@ -220,10 +257,24 @@ void mixVoices(float* destination, int frameCount) {
 }
 
 void convertBlock(int16_t* destination, const float* source, int frameCount) {
+    const int count = frameCount * 2;
+    int i = 0;
+#if defined(__SSE2__)
+    // Clamped first, so the conversion, which rounds ties to even in the default rounding
+    // mode, and the saturating pack see only values inside the 16-bit range.
+    const __m128 low = _mm_set1_ps(-32768.0f);
+    const __m128 high = _mm_set1_ps(32767.0f);
+    for (; i + 8 <= count; i += 8) {
+        const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(source + i), low), high);
+        const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(source + i + 4), low), high);
+        const __m128i packed = _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i), packed);
+    }
+#endif
     // Adding and taking away 1.5 * 2^23 leaves a float of at most 2^22 rounded to an integer,
     // ties to even, in the default rounding mode.
     constexpr float roundingBias = 12582912.0f;
-    for (int i = 0; i < frameCount * 2; ++i) {
+    for (; i < count; ++i) {
         const float clipped = std::clamp(source[i], -32768.0f, 32767.0f);
         destination[i] = static_cast<int16_t>((clipped + roundingBias) - roundingBias);
     }

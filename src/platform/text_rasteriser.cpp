@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -112,49 +113,64 @@ const OpenFont* fontFor(const std::string& faceName) {
     return stored.face != nullptr ? &stored : nullptr;
 }
 
-// Lays one glyph's coverage over the grey bitmap (rows top first), cut at the edges.
-void drawGlyph(const FT_Bitmap& glyph, int left, int top, std::vector<uint8_t>& grey, int width,
-               int height) {
-    for (int row = 0; row < static_cast<int>(glyph.rows); ++row) {
-        const int y = top + row;
-        if (y < 0 || y >= height) {
-            continue;
-        }
-        const uint8_t* coverage = glyph.buffer + row * glyph.pitch;
-        for (int column = 0; column < static_cast<int>(glyph.width); ++column) {
-            const int x = left + column;
-            if (x < 0 || x >= width) {
-                continue;
+// A grey bitmap, rows top first, that glyph outlines are rasterised into directly, clipped to
+// its edges: memory and time stay bounded by the bitmap whatever the font height.
+struct GreyCanvas {
+    std::vector<uint8_t> pixels;
+    int width;
+    int height;
+
+    // FreeType hands over coverage spans in y-up raster rows.
+    static void addSpans(int y, int count, const FT_Span* spans, void* user) {
+        auto& canvas = *static_cast<GreyCanvas*>(user);
+        uint8_t* row =
+            canvas.pixels.data() + static_cast<size_t>(canvas.height - 1 - y) * canvas.width;
+        for (int i = 0; i < count; ++i) {
+            for (int x = spans[i].x; x < spans[i].x + spans[i].len; ++x) {
+                uint8_t& pixel = row[x];
+                pixel = static_cast<uint8_t>(pixel + (255 - pixel) * spans[i].coverage / 255);
             }
-            uint8_t& pixel = grey[static_cast<size_t>(y) * width + x];
-            pixel = static_cast<uint8_t>(pixel + (255 - pixel) * coverage[column] / 255);
         }
     }
-}
+
+    // Lays the outline with its origin at whole pixel (x, baseline) from the top-left corner.
+    void draw(FT_Outline& outline, int x, int baseline) {
+        FT_Outline_Translate(&outline, static_cast<FT_Pos>(x) * 64,
+                             static_cast<FT_Pos>(height - baseline) * 64);
+        FT_Raster_Params params{};
+        params.source = &outline;
+        params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+        params.gray_spans = addSpans;
+        params.user = this;
+        params.clip_box = {0, 0, width, height};
+        FT_Outline_Render(freetype(), &outline, &params);
+    }
+};
 
 // The text in white on black, rows top first.
 std::vector<uint8_t> drawText(const OpenFont& font, int fontHeight, const char* text, int width,
                               int height) {
-    std::vector<uint8_t> grey(static_cast<size_t>(width) * height, 0);
+    GreyCanvas canvas{std::vector<uint8_t>(static_cast<size_t>(width) * height, 0), width, height};
     const int cell = font.cellAscent + font.cellDescent;
     const double pixelsPerEm = static_cast<double>(fontHeight) * font.face->units_per_EM / cell;
     if (FT_Set_Char_Size(font.face, 0, std::lround(pixelsPerEm * 64), 72, 72) != 0) {
-        return grey;
+        return std::move(canvas.pixels);
     }
     const int baseline =
         static_cast<int>(std::lround(static_cast<double>(fontHeight) * font.cellAscent / cell));
     long penX = 0;  // 26.6 fixed point
-    for (const char* c = text; *c != '\0'; ++c) {
+    for (const char* c = text; *c != '\0' && ((penX + 32) >> 6) < width; ++c) {
         const FT_ULong code = static_cast<unsigned char>(*c);
-        if (FT_Load_Char(font.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) {
+        if (FT_Load_Char(font.face, code, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL) != 0) {
             continue;
         }
         const FT_GlyphSlot glyph = font.face->glyph;
-        drawGlyph(glyph->bitmap, static_cast<int>((penX + 32) >> 6) + glyph->bitmap_left,
-                  baseline - glyph->bitmap_top, grey, width, height);
+        if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            canvas.draw(glyph->outline, static_cast<int>((penX + 32) >> 6), baseline);
+        }
         penX += glyph->advance.x;
     }
-    return grey;
+    return std::move(canvas.pixels);
 }
 
 }  // namespace

@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "fluid/fluid2d.h"
+#include "fluid/same_bits.h"
 #include "plume2d.h"
 #include "reference_fluid2d.h"
 
 namespace {
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 struct GridCase {
     int n;

@@ -3,16 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "fluid/fluid_volume.h"
+#include "fluid/same_bits.h"
 #include "reference_volume.h"
 
 namespace {
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
-}
 
 class ReferenceVolumeTest : public testing::TestWithParam<int> {};
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <vector>
 
+#include "fluid/same_bits.h"
 #include "fluid/vapour_effect_2d.h"
 #include "gfx/screen.h"
 #include "support/gl_readback.h"
@@ -59,10 +59,6 @@ std::vector<float> fieldAfterSteps(std::initializer_list<int32_t> elapsedMs) {
         vapour2d::step();
     }
     return vapour2d::density;
-}
-
-bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
 TEST(VapourEffect2D, ConstructionEmptiesTheFieldWithTheShowsRates) {

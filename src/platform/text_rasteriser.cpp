@@ -62,6 +62,11 @@ bool openMatch(const std::string& family, bool bold, bool requireBold, OpenFont&
     if (freetype() == nullptr) {
         return false;
     }
+    // fontconfig's configuration, loaded by the first match, is given back at exit so that a
+    // leak checker sees the process end clean.
+    static const struct ConfigRelease {
+        ~ConfigRelease() { FcFini(); }
+    } configRelease;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "music/mix_loops.h"
 #include "music/module_player.h"
 
 namespace {
@@ -19,99 +20,9 @@ constexpr int fractionBits = 32;
 // frames.
 constexpr int countingShift = 8;
 constexpr int64_t countingLimit = int64_t{1} << 24;
-constexpr double fractionScale = 1.0 / 2147483648.0;
 
 int64_t fixed(uint32_t whole, uint32_t fraction) {
     return static_cast<int64_t>(uint64_t{whole} << fractionBits | fraction);
-}
-
-// Linear interpolation between the frame under the position and the next one; the fraction's
-// top 31 bits are used.
-inline double interpolate(const int16_t* data, int64_t position) {
-    const auto frame = static_cast<uint64_t>(position >> fractionBits);
-    const double t = static_cast<double>(static_cast<uint32_t>(position) >> 1) * fractionScale;
-    const double a = data[frame];
-    return a + t * (data[frame + 1] - a);
-}
-
-#if defined(__SSE2__)
-// Two frames at once: the same arithmetic as interpolate and the scalar sums, in packed doubles.
-inline void mixTwo(float* out, const int16_t* data, int64_t p0, int64_t p1, __m128d left,
-                   __m128d right) {
-    const auto f0 = static_cast<uint64_t>(p0 >> fractionBits);
-    const auto f1 = static_cast<uint64_t>(p1 >> fractionBits);
-    const __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(data[f0], data[f1], 0, 0));
-    const __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(data[f0 + 1], data[f1 + 1], 0, 0));
-    const __m128i fractions =
-        _mm_setr_epi32(static_cast<int>(static_cast<uint32_t>(p0) >> 1),
-                       static_cast<int>(static_cast<uint32_t>(p1) >> 1), 0, 0);
-    const __m128d t = _mm_mul_pd(_mm_cvtepi32_pd(fractions), _mm_set1_pd(fractionScale));
-    const __m128d s = _mm_add_pd(a, _mm_mul_pd(t, _mm_sub_pd(b, a)));
-    const __m128d l = _mm_mul_pd(s, left);
-    const __m128d r = _mm_mul_pd(s, right);
-    const __m128 sums = _mm_loadu_ps(out);
-    const __m128d first = _mm_add_pd(_mm_cvtps_pd(sums), _mm_unpacklo_pd(l, r));
-    const __m128d second =
-        _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)), _mm_unpackhi_pd(l, r));
-    _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second)));
-}
-#endif
-
-void mixConstant(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
-                 double left, double right) {
-    if (left == 0.0 && right == 0.0) {
-        // Adding s * 0 leaves every sum as it is: only the position moves. Voices the channel
-        // has left sit here once their ramp down is over.
-        position += frames * delta;
-        return;
-    }
-    int64_t p = position;
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128d leftGain = _mm_set1_pd(left);
-    const __m128d rightGain = _mm_set1_pd(right);
-    for (; i + 2 <= frames; i += 2) {
-        mixTwo(out, data, p, p + delta, leftGain, rightGain);
-        p += 2 * delta;
-        out += 4;
-    }
-#else
-    for (; i + 2 <= frames; i += 2) {
-        const double s0 = interpolate(data, p);
-        const double s1 = interpolate(data, p + delta);
-        p += 2 * delta;
-        out[0] += s0 * left;
-        out[1] += s0 * right;
-        out[2] += s1 * left;
-        out[3] += s1 * right;
-        out += 4;
-    }
-#endif
-    if (i < frames) {
-        const double s = interpolate(data, p);
-        p += delta;
-        out[0] += s * left;
-        out[1] += s * right;
-    }
-    position = p;
-}
-
-void mixRamped(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
-               double& left, double& right, float leftStep, float rightStep) {
-    int64_t p = position;
-    double l = left;
-    double r = right;
-    for (int i = 0; i < frames; ++i) {
-        const double s = interpolate(data, p);
-        p += delta;
-        out[2 * i] += s * l;
-        out[2 * i + 1] += s * r;
-        l += leftStep;
-        r += rightStep;
-    }
-    position = p;
-    left = l;
-    right = r;
 }
 
 // Frames until the voice reaches its next boundary: the loop end (or the sample's end once

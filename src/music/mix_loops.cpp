@@ -1,0 +1,155 @@
+#include "music/mix_loops.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr int fractionBits = 32;
+constexpr double fractionScale = 1.0 / 2147483648.0;
+
+// Linear interpolation between the frame under the position and the next one; the fraction's
+// top 31 bits are used.
+double interpolate(const int16_t* data, int64_t position) {
+    const auto frame = static_cast<uint64_t>(position >> fractionBits);
+    const double t = static_cast<double>(static_cast<uint32_t>(position) >> 1) * fractionScale;
+    const double a = data[frame];
+    return a + t * (data[frame + 1] - a);
+}
+
+#if defined(__SSE2__)
+// Two frames at once: the same arithmetic as interpolate and the scalar sums, in packed doubles.
+inline void mixTwo(float* out, const int16_t* data, int64_t p0, int64_t p1, __m128d left,
+                   __m128d right) {
+    const auto f0 = static_cast<uint64_t>(p0 >> fractionBits);
+    const auto f1 = static_cast<uint64_t>(p1 >> fractionBits);
+    const __m128d a = _mm_cvtepi32_pd(_mm_setr_epi32(data[f0], data[f1], 0, 0));
+    const __m128d b = _mm_cvtepi32_pd(_mm_setr_epi32(data[f0 + 1], data[f1 + 1], 0, 0));
+    const __m128i fractions =
+        _mm_setr_epi32(static_cast<int>(static_cast<uint32_t>(p0) >> 1),
+                       static_cast<int>(static_cast<uint32_t>(p1) >> 1), 0, 0);
+    const __m128d t = _mm_mul_pd(_mm_cvtepi32_pd(fractions), _mm_set1_pd(fractionScale));
+    const __m128d s = _mm_add_pd(a, _mm_mul_pd(t, _mm_sub_pd(b, a)));
+    const __m128d l = _mm_mul_pd(s, left);
+    const __m128d r = _mm_mul_pd(s, right);
+    const __m128 sums = _mm_loadu_ps(out);
+    const __m128d first = _mm_add_pd(_mm_cvtps_pd(sums), _mm_unpacklo_pd(l, r));
+    const __m128d second =
+        _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(sums, sums)), _mm_unpackhi_pd(l, r));
+    _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second)));
+}
+#endif
+
+#if defined(__x86_64__)
+// Four frames at once, where the processor has AVX2, with the same arithmetic again. Each
+// frame's two neighbouring values come in one 32-bit load. Returns the frames done, a multiple
+// of 4.
+__attribute__((target("avx2"))) int mixFourAtOnce(float* out, int frames, const int16_t* data,
+                                                  int64_t& position, int64_t delta, double left,
+                                                  double right) {
+    const __m256d gains = _mm256_setr_pd(left, right, left, right);
+    const __m256d scale = _mm256_set1_pd(fractionScale);
+    auto pair = [data](int64_t at) {
+        int32_t both;
+        std::memcpy(&both, data + (at >> fractionBits), sizeof both);
+        return both;
+    };
+    auto fraction = [](int64_t at) { return static_cast<int>(static_cast<uint32_t>(at) >> 1); };
+    int64_t p = position;
+    int i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const int64_t p1 = p + delta, p2 = p + 2 * delta, p3 = p + 3 * delta;
+        const __m128i pairs = _mm_setr_epi32(pair(p), pair(p1), pair(p2), pair(p3));
+        const __m128i fractions =
+            _mm_setr_epi32(fraction(p), fraction(p1), fraction(p2), fraction(p3));
+        p += 4 * delta;
+        const __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
+        const __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(pairs, 16));
+        const __m256d t = _mm256_mul_pd(_mm256_cvtepi32_pd(fractions), scale);
+        const __m256d s = _mm256_add_pd(a, _mm256_mul_pd(t, _mm256_sub_pd(b, a)));
+        const __m256d s01 = _mm256_permute4x64_pd(s, _MM_SHUFFLE(1, 1, 0, 0));
+        const __m256d s23 = _mm256_permute4x64_pd(s, _MM_SHUFFLE(3, 3, 2, 2));
+        const __m256 sums = _mm256_loadu_ps(out);
+        const __m256d first =
+            _mm256_add_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(sums)), _mm256_mul_pd(s01, gains));
+        const __m256d second = _mm256_add_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(sums, 1)),
+                                             _mm256_mul_pd(s23, gains));
+        _mm256_storeu_ps(out, _mm256_set_m128(_mm256_cvtpd_ps(second), _mm256_cvtpd_ps(first)));
+        out += 8;
+    }
+    position = p;
+    return i;
+}
+#endif
+
+}  // namespace
+
+void mixConstant(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
+                 double left, double right) {
+    if (left == 0.0 && right == 0.0) {
+        // Adding s * 0 leaves every sum as it is: only the position moves. Voices the channel
+        // has left sit here once their ramp down is over.
+        position += frames * delta;
+        return;
+    }
+    int64_t p = position;
+    int i = 0;
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        i = mixFourAtOnce(out, frames, data, p, delta, left, right);
+        out += 2 * i;
+    }
+#endif
+#if defined(__SSE2__)
+    const __m128d leftGain = _mm_set1_pd(left);
+    const __m128d rightGain = _mm_set1_pd(right);
+    for (; i + 2 <= frames; i += 2) {
+        mixTwo(out, data, p, p + delta, leftGain, rightGain);
+        p += 2 * delta;
+        out += 4;
+    }
+#else
+    for (; i + 2 <= frames; i += 2) {
+        const double s0 = interpolate(data, p);
+        const double s1 = interpolate(data, p + delta);
+        p += 2 * delta;
+        out[0] += s0 * left;
+        out[1] += s0 * right;
+        out[2] += s1 * left;
+        out[3] += s1 * right;
+        out += 4;
+    }
+#endif
+    if (i < frames) {
+        const double s = interpolate(data, p);
+        p += delta;
+        out[0] += s * left;
+        out[1] += s * right;
+    }
+    position = p;
+}
+
+void mixRamped(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
+               double& left, double& right, float leftStep, float rightStep) {
+    int64_t p = position;
+    double l = left;
+    double r = right;
+    for (int i = 0; i < frames; ++i) {
+        const double s = interpolate(data, p);
+        p += delta;
+        out[2 * i] += s * l;
+        out[2 * i + 1] += s * r;
+        l += leftStep;
+        r += rightStep;
+    }
+    position = p;
+    left = l;
+    right = r;
+}

@@ -1,6 +1,7 @@
 #include "fluid/fluid2d.h"
 
 #include "fluid/skewed_sweep.h"
+#include "fluid/trace_clamp.h"
 
 namespace fluid2d {
 
@@ -61,10 +62,8 @@ void advect(int n, BoundaryKind kind, float* d, const float* d0, const float* u,
     const float high = static_cast<float>(n) + 0.5f;
     for (int j = 1; j <= n; ++j) {
         for (int i = 1, k = 1 + s * j; i <= n; ++i, ++k) {
-            float px = static_cast<float>(i) - dt0 * u[k];
-            float py = static_cast<float>(j) - dt0 * v[k];
-            px = px < 0.5f ? 0.5f : (px > high ? high : px);
-            py = py < 0.5f ? 0.5f : (py > high ? high : py);
+            const float px = clampTrace(static_cast<float>(i) - dt0 * u[k], high);
+            const float py = clampTrace(static_cast<float>(j) - dt0 * v[k], high);
             const int i0 = static_cast<int>(px);
             const int j0 = static_cast<int>(py);
             const float s1 = px - static_cast<float>(i0);

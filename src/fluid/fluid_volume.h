@@ -24,7 +24,8 @@ public:
     // Takes one step when a whole stepMs has gathered since the last steps; the rest of the
     // elapsed time stays in accumMs for later calls.
     virtual void step();
-    // Shading, slices and the glass box, in the current modelview (see fluid_volume_drawing).
+    // Shading, then the far faces of the glass box, the slices and the near faces, in the
+    // current modelview.
     virtual void render();
     // Empties the fields and restarts the clock from time 0, not from the current time.
     virtual void reset();

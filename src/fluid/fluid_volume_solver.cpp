@@ -1,5 +1,6 @@
 #include "fluid/fluid_volume.h"
 #include "fluid/skewed_sweep.h"
+#include "fluid/trace_clamp.h"
 
 void FluidVolume::addSource(int n, float* x, const float* s, float dt) {
     const int size = (n + 2) * (n + 2) * (n + 2);
@@ -33,14 +34,6 @@ void FluidVolume::diffuse(int n, BoundaryKind kind, float* x, const float* x0, f
     const float coef = dt * diff * size * size * size;
     relax(n, kind, x, x0, coef, 1.0f + 6.0f * coef);
 }
-
-namespace {
-
-float clampTrace(float position, float high) {
-    return position < 0.5f ? 0.5f : (position > high ? high : position);
-}
-
-}  // namespace
 
 void FluidVolume::advect(int n, BoundaryKind kind, float* d, const float* d0, const float* u,
                          const float* v, const float* w, float dt) {

@@ -19,12 +19,12 @@ void RenderTarget::create(int w, int h, int flags) {
     height = h;
     fbo = ++lastFramebufferName;
     glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, fbo);
-    colour = new Texture(w, h, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+    colour = std::make_unique<Texture>(w, h, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
     glExt.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                                colour->glName, 0);
     if ((flags & withDepth) != 0) {
-        depth = new Texture(w, h, GL_TEXTURE_2D, GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT,
-                            GL_UNSIGNED_BYTE);
+        depth = std::make_unique<Texture>(w, h, GL_TEXTURE_2D, GL_DEPTH_COMPONENT,
+                                          GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE);
         glBindTexture(GL_TEXTURE_2D, depth->glName);
         glExt.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
                                    depth->glName, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/gl.h"
 #include "gfx/texture.h"
@@ -35,8 +36,8 @@ public:
     static void drawTargetToScreen(RenderTarget& source);
 
     uint32_t fbo = 0;
-    Texture* colour = nullptr;
-    Texture* depth = nullptr;
+    std::unique_ptr<Texture> colour;
+    std::unique_ptr<Texture> depth;  // null when created without one
     int width = 0;
     int height = 0;
 };

@@ -24,7 +24,9 @@ public:
         if (surface_ != EGL_NO_SURFACE) {
             eglDestroySurface(display_, surface_);
         }
-        eglTerminate(display_);
+        // The display itself stays initialised until the process ends: terminating it unloads
+        // the driver, whose remaining allocations would then look leaked to a leak checker.
+        // A later createGlWindow initialises the same display again, which EGL allows.
     }
 
     bool open(const DisplayRequest& request, std::string& error) {

@@ -2,8 +2,10 @@
 
 #include "app/show_setup.h"
 #include "effects/fade_effect.h"
+#include "effects/fog_world_effect.h"
 #include "effects/glow_effect.h"
 #include "effects/grain_effect.h"
+#include "effects/harmonic_object_effect.h"
 #include "effects/title_text_effect.h"
 #include "effects/warp_plane_effect.h"
 #include "fluid/vapour_effect_2d.h"
@@ -15,6 +17,8 @@ EffectTable::Makers showEffects() {
     makers[5] = [] { return std::make_unique<GlowEffect>(); };
     makers[2] = [] { return std::make_unique<VapourEffect2D>(); };
     makers[7] = [] { return std::make_unique<VapourEffect3D>(); };
+    makers[4] = [] { return std::make_unique<FogWorldEffect>(); };
+    makers[6] = [] { return std::make_unique<HarmonicObjectEffect>(); };
     makers[10] = [] { return std::make_unique<FadeEffect>(); };
     makers[8] = [] { return std::make_unique<TitleTextEffect>(); };
     makers[9] = [] { return std::make_unique<GrainEffect>(); };

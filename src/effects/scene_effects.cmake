@@ -1,0 +1,1 @@
+list(APPEND QV_EFFECT_SOURCES fog_world_effect.cpp harmonic_object_effect.cpp)

@@ -37,6 +37,17 @@ int failure(const std::string& problem) {
     return exitFailure;
 }
 
+// Loads path and runs command on its song; a file that does not load exits 1 with the reason.
+template <class Command>
+int withSong(const char* path, Command command) {
+    SongFile song;
+    std::string error;
+    if (!song.load(path, error)) {
+        return failure(error);
+    }
+    return command(song.module());
+}
+
 bool parseSeconds(const std::string& text, double& seconds) {
     char* end = nullptr;
     seconds = std::strtod(text.c_str(), &end);
@@ -53,42 +64,26 @@ int render(int argc, char** argv) {
     if (timed && (std::string(argv[4]) != "--seconds" || !parseSeconds(argv[5], seconds))) {
         return usage("render: expected --seconds with a non-negative number of seconds");
     }
-    SongFile song;
-    std::string error;
-    if (!song.load(argv[2], error)) {
-        return failure(error);
-    }
-    const int64_t frames = timed ? static_cast<int64_t>(seconds * ModulePlayer::mixRate)
-                                 : songPassFrames(song.module(), WavWriter::maxFrames);
-    if (!renderSongToWav(song.module(), frames, argv[3], &error)) {
-        return failure(error);
-    }
-    return 0;
+    return withSong(argv[2], [&](Module* module) {
+        const int64_t frames = timed ? static_cast<int64_t>(seconds * ModulePlayer::mixRate)
+                                     : songPassFrames(module, WavWriter::maxFrames);
+        std::string error;
+        return renderSongToWav(module, frames, argv[3], &error) ? 0 : failure(error);
+    });
 }
 
 int info(int argc, char** argv) {
     if (argc != 3) {
         return usage("info takes IN.xm");
     }
-    SongFile song;
-    std::string error;
-    if (!song.load(argv[2], error)) {
-        return failure(error);
-    }
-    printSongInfo(*song.module(), songPassFrames(song.module(), WavWriter::maxFrames), std::cout);
-    return 0;
+    return withSong(argv[2], [](Module* module) {
+        printSongInfo(*module, songPassFrames(module, WavWriter::maxFrames), std::cout);
+        return 0;
+    });
 }
 
-int play(int argc, char** argv) {
-    if (argc != 3) {
-        return usage("play takes IN.xm");
-    }
-    SongFile song;
-    std::string error;
-    if (!song.load(argv[2], error)) {
-        return failure(error);
-    }
-    Module* module = song.module();
+// Plays through the device until one pass through the order list is heard, or Ctrl-C.
+int playToTheEnd(Module* module) {
     const int64_t passFrames = songPassFrames(module, WavWriter::maxFrames);
     platform::SdlAudioDevice device;
     if (!playSong(module, &device)) {
@@ -110,6 +105,13 @@ int play(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     stopSong(module);
     return 0;
+}
+
+int play(int argc, char** argv) {
+    if (argc != 3) {
+        return usage("play takes IN.xm");
+    }
+    return withSong(argv[2], [](Module* module) { return playToTheEnd(module); });
 }
 
 }  // namespace

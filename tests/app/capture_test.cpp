@@ -1,0 +1,144 @@
+// --capture and --stats through the real binary; the videos are inspected with ffprobe.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "support/run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string probe(const fs::path& video, const std::string& entries) {
+    return runProgram(
+               "ffprobe -v error -count_frames -of default=noprint_wrappers=1 "
+               "-show_entries " +
+               entries + " " + video.string())
+        .output;
+}
+
+double numberAfter(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key + "=");
+    return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + key.size() + 1, nullptr);
+}
+
+// The length of the video's sound in seconds, decoded: containers differ in what they declare.
+double soundSeconds(const fs::path& video) {
+    const fs::path pcm = video.string() + ".pcm";
+    runProgram("ffmpeg -loglevel error -y -i " + video.string() +
+               " -map 0:a -f s16le -ac 1 -ar 44100 " + pcm.string());
+    std::error_code code;
+    const auto bytes = fs::file_size(pcm, code);
+    return code ? -1 : static_cast<double>(bytes) / (2 * 44100);
+}
+
+// The mean brightness of one frame of the video, 0 to 255.
+double frameBrightness(const fs::path& video, int frame) {
+    const fs::path gray = video.string() + ".gray";
+    runProgram("ffmpeg -loglevel error -y -i " + video.string() + " -vf 'select=eq(n\\," +
+               std::to_string(frame) + ")' -frames:v 1 -f rawvideo -pix_fmt gray " + gray.string());
+    std::FILE* file = std::fopen(gray.c_str(), "rb");
+    if (file == nullptr) {
+        return -1;
+    }
+    double sum = 0;
+    size_t count = 0;
+    for (int c; (c = std::fgetc(file)) != EOF; ++count) {
+        sum += c;
+    }
+    std::fclose(file);
+    return count > 0 ? sum / count : -1;
+}
+
+struct CaptureCase {
+    const char* file;
+    const char* size;
+    int width, height;
+    const char* videoCodec;
+    const char* audioCodec;
+};
+
+class Capture : public testing::TestWithParam<CaptureCase> {};
+
+// Three seconds from 10000 ms at 30 fps: frames 300 to 390, the first flash at 10786 ms lies
+// in frame 324 (10800 ms), the 25th of the video.
+TEST_P(Capture, ThreeSecondsWithPictureAndSoundInStep) {
+    const CaptureCase& c = GetParam();
+    ScratchFolder scratch("qv-capture");
+    const fs::path video = scratch.path() / c.file;
+    const auto result = runProgram(builtProgram("quillarven") + " --capture " + video.string() +
+                                   " --fps 30 --from 10000 --to 13000 --size " + c.size);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    const std::string picture = probe(video,
+                                      "stream=codec_name,width,height,nb_read_frames "
+                                      "-select_streams v:0");
+    EXPECT_NE(picture.find(std::string("codec_name=") + c.videoCodec), std::string::npos)
+        << picture;
+    EXPECT_EQ(numberAfter(picture, "width"), c.width);
+    EXPECT_EQ(numberAfter(picture, "height"), c.height);
+    EXPECT_EQ(numberAfter(picture, "nb_read_frames"), 91);
+
+    const std::string sound = probe(video, "stream=codec_name -select_streams a:0");
+    EXPECT_NE(sound.find(std::string("codec_name=") + c.audioCodec), std::string::npos) << sound;
+    EXPECT_NEAR(soundSeconds(video), 91.0 / 30, 0.05);
+
+    EXPECT_GT(frameBrightness(video, 24), 230);  // the flash
+    EXPECT_LT(frameBrightness(video, 0), 60);    // the titles on black before it
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, Capture,
+    testing::Values(CaptureCase{"show.mkv", "640x480", 640, 480, "h264", "aac"},
+                    CaptureCase{"show.mp4", "320x240", 320, 240, "h264", "aac"},
+                    CaptureCase{"show.webm", "400x300", 400, 300, "vp9", "opus"}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(name.find('.') + 1);
+    });
+
+TEST(Capture, AFailingEncoderLeavesNoVideo) {
+    ScratchFolder scratch("qv-capture-fail");
+    const fs::path missingFolder = scratch.path() / "no" / "such" / "show.mp4";
+    const auto result = runProgram(builtProgram("quillarven") + " --capture " +
+                                   missingFolder.string() + " --to 100");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("quillarven: "), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+TEST(Capture, WithoutFfmpegSaysSoAndPointsElsewhere) {
+    ScratchFolder scratch("qv-capture-noffmpeg");
+    const auto result = runProgram("PATH=/nonexistent " + builtProgram("quillarven") +
+                                   " --capture " + (scratch.path() / "show.mp4").string());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.output.find("ffmpeg"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("--frames"), std::string::npos);
+    EXPECT_NE(result.output.find("--wav"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+TEST(Stats, NamesEveryScene) {
+    ScratchFolder scratch("qv-stats");
+    const auto result =
+        runProgram("{ " + builtProgram("quillarven") + " --frames " + scratch.path().string() +
+                   " --fps 2 --at 94000 --stats " + "2>/dev/null; }");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("start-up: "), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("frames drawn: 189"), std::string::npos) << result.output;
+    for (const char* scene : {"titles", "warp plane", "fog world", "2D vapour", "3D vapour", "glow",
+                              "warp and greetings"}) {
+        const size_t at = result.output.find(std::string("\n") + scene + " ");
+        ASSERT_NE(at, std::string::npos) << scene;
+        std::istringstream row(result.output.substr(at + 1 + std::strlen(scene)));
+        double frames = 0, median = 0, percentile = 0, fps = 0;
+        row >> frames >> median >> percentile >> fps;
+        EXPECT_GT(frames, 0) << scene;
+        EXPECT_GT(median, 0) << scene;
+        EXPECT_GE(percentile, median) << scene;
+        EXPECT_GT(fps, 0) << scene;
+    }
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // On the headless display: frames of the fog world alone and of its section of the script with
 // the grain and the flashes over it, and the glow section with the harmonic object as its
-// source. Every frame is finished by the driver before the clock stops. fog_world_profile.sh
-// runs the first under perf to split the frame between our code and the driver.
+// source. Every frame is finished by the driver before the clock stops. own_time.sh runs them
+// again on Mesa's no-op driver, which leaves the time of our own code.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -157,6 +157,45 @@ TEST_F(FogWorld, LeavesLinearFogOnAndTheTextureMatrixReset) {
     EXPECT_EQ(stack, GL_MODELVIEW);
 }
 
+struct PoseCase {
+    uint32_t timeMs;
+    std::array<std::array<float, 4>, 3> bodies;  // height, then the angles about x, y and z
+    std::array<std::array<float, 2>, 3> curls;   // bend, bendSecondHalf
+};
+
+// From the show time's sines: s = 0.04 t, w = 0.02 s, k = 0.025 s, spin = 360 sin w, b1 to b6.
+// At 0 ms: spin 0, b1 56.259, b2 224.979, b3 86.918, b4 279.756, b5 -49.972, b6 112.024.
+const PoseCase poseCases[] = {
+    {0,
+     {{{5.0f, 27.9756f, -0.4997f, 8.6918f},
+       {5.5626f, 1.1202f, 22.4979f, 0.5626f},
+       {7.2498f, 2.2498f, -4.9972f, 11.2024f}}},
+     {{{56.259f, 112.024f}, {224.979f, 279.756f}, {-49.972f, 56.259f}}}},
+    {10000,
+     {{{8.5617f, -8.3984f, 1.0147f, -14.4615f},
+       {7.7383f, 1.78f, -11.4004f, 2.7383f},
+       {3.86f, -1.14f, 10.1473f, 17.7996f}}},
+     {{{273.827f, 177.996f}, {-114.004f, -83.984f}, {101.473f, 273.827f}}}},
+};
+
+TEST_F(FogWorld, BodiesBobAndTiltAndTentaclesCurlFromTheShowTime) {
+    for (const PoseCase& c : poseCases) {
+        SCOPED_TRACE(c.timeMs);
+        world->render(c.timeMs);
+        for (int k = 0; k < FogWorldEffect::bodyCount; ++k) {
+            SCOPED_TRACE(k);
+            const MeshNode& body = *world->bodies[k];
+            EXPECT_NEAR(body.position.y, c.bodies[k][0], 2e-3f);
+            EXPECT_NEAR(body.angleX, c.bodies[k][1], 2e-3f);
+            EXPECT_NEAR(body.angleY, c.bodies[k][2], 2e-3f);
+            EXPECT_NEAR(body.angleZ, c.bodies[k][3], 2e-3f);
+            const BranchElement& element = world->branches[k]->elements[0];
+            EXPECT_NEAR(element.bend, c.curls[k][0], 2e-3f);
+            EXPECT_NEAR(element.bendSecondHalf, c.curls[k][1], 2e-3f);
+        }
+    }
+}
+
 TEST_F(FogWorld, AFrameDependsOnItsTimeAlone) {
     world->render(38000);
     const std::vector<float> first = worldState(*world);

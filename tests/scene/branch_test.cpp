@@ -93,7 +93,7 @@ TEST(Branch, OneSegmentIsARootThatKeepsItsOwnersAngles) {
     EXPECT_EQ(chain[0]->scale.x, 1.0f);
 }
 
-TEST(Branch, BuildsNothingWithoutATemplateAndTheSameChainWhenAskedAgain) {
+TEST(Branch, BuildsNothingWithoutATemplateOrSegmentsAndTheSameChainWhenAskedAgain) {
     MeshNode templateNode;
     Branch branch(1, 5);
     EXPECT_EQ(branch.buildNodes(), nullptr);
@@ -102,6 +102,10 @@ TEST(Branch, BuildsNothingWithoutATemplateAndTheSameChainWhenAskedAgain) {
     EXPECT_EQ(branch.buildNodes(), nullptr);
 
     ASSERT_TRUE(branch.setTemplate(&templateNode, 0, 2.0f));
+    // The curl and the taper divide by the count.
+    branch.elements[0].segmentCount = 0;
+    EXPECT_EQ(branch.buildNodes(), nullptr);
+    branch.elements[0].segmentCount = 7;
     BranchSegmentNode* root = branch.buildNodes();
     ASSERT_NE(root, nullptr);
     const std::vector<BranchSegmentNode*> chain = chainOf(root);

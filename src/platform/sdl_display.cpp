@@ -75,7 +75,8 @@ public:
 
 private:
     static constexpr const char* noDisplay =
-        "no display (no X11 or Wayland server); --frames DIR renders the show without one";
+        "no display (no X11 or Wayland server); --capture FILE renders the show to a video "
+        "without one";
 
     // A person who names a video driver gets it; otherwise the show needs a window system.
     static bool displayServerNamed() {

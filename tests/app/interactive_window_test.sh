@@ -66,4 +66,13 @@ start_show
 sleep 0.5
 xdotool key --window "$(xdotool search --name '^quillarven$' | head -n 1)" space
 expect_exit_0 "a key press"
-echo "ok: title on screen ($bright bright pixels), sound written, SIGTERM and a key end the show"
+
+# No audio device: one warning line, and the show runs on silently.
+SDL_AUDIODRIVER=no-such-driver start_show
+sleep 1
+kill -TERM "$show_pid"
+expect_exit_0 "SIGTERM without sound"
+grep -q "warning: no audio device" "$work/show.log" || fail "no warning: $(cat "$work/show.log")"
+[ "$(wc -l <"$work/show.log")" -eq 1 ] || fail "more than one line: $(cat "$work/show.log")"
+echo "ok: title on screen ($bright bright pixels), sound written, SIGTERM and a key end the" \
+     "show, and without an audio device it runs silent with one warning"

@@ -7,9 +7,7 @@
 #include <string>
 
 #include "effects/glow_effect.h"
-#include "gfx/extensions.h"
 #include "gfx/screen.h"
-#include "platform/display.h"
 
 namespace {
 
@@ -64,19 +62,3 @@ BENCHMARK(glowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(glowPassesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!platform::createGlWindow({640, 480, 32, platform::DisplayMode::Headless})) {
-        std::fprintf(stderr, "glow_bench: display: %s\n", platform::displayError().c_str());
-        return 1;
-    }
-    std::string missing;
-    if (!loadExtensions(&missing)) {
-        std::fprintf(stderr, "glow_bench: OpenGL: the driver lacks %s\n", missing.c_str());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,9 +10,7 @@
 #include "fluid/fluid_volume.h"
 #include "fluid/vapour_effect_2d.h"
 #include "fluid/vapour_effect_3d.h"
-#include "gfx/extensions.h"
 #include "gfx/screen.h"
-#include "platform/display.h"
 #include "plume2d.h"
 #include "reference_fluid2d.h"
 #include "reference_volume.h"
@@ -90,19 +88,3 @@ BENCHMARK(vapour2DFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(vapour3DFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!platform::createGlWindow({640, 480, 32, platform::DisplayMode::Headless})) {
-        std::fprintf(stderr, "fluid_bench: display: %s\n", platform::displayError().c_str());
-        return 1;
-    }
-    std::string missing;
-    if (!loadExtensions(&missing)) {
-        std::fprintf(stderr, "fluid_bench: OpenGL: the driver lacks %s\n", missing.c_str());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,6 +4,8 @@
 // Every frame is finished by the driver before the clock stops.
 #include <benchmark/benchmark.h>
 
+#include "support/frame_benchmark.h"
+
 #include <cstdio>
 #include <string>
 
@@ -13,7 +15,6 @@
 #include "gfx/extensions.h"
 #include "gfx/gl.h"
 #include "gfx/texture.h"
-#include "platform/display.h"
 #include "scene/camera.h"
 #include "scene/env_map_programs.h"
 #include "scene/quad_mesh.h"
@@ -22,16 +23,6 @@
 namespace {
 
 constexpr uint32_t frameStepMs = 16;
-
-void countFrames(benchmark::State& state) {
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void clearFrame() {
-    glViewport(0, 0, 640, 480);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
 
 // arg: the warp mode, 3 (interference) or 4 (ripple).
 void warpPlaneFrame(benchmark::State& state) {
@@ -143,19 +134,3 @@ BENCHMARK(harmonicMeshDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(effectTableBuild)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!platform::createGlWindow({640, 480, 32, platform::DisplayMode::Headless})) {
-        std::fprintf(stderr, "scene_bench: display: %s\n", platform::displayError().c_str());
-        return 1;
-    }
-    std::string missing;
-    if (!loadExtensions(&missing)) {
-        std::fprintf(stderr, "scene_bench: OpenGL: the driver lacks %s\n", missing.c_str());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,29 +4,19 @@
 // again on Mesa's no-op driver, which leaves the time of our own code.
 #include <benchmark/benchmark.h>
 
+#include "support/frame_benchmark.h"
+
 #include <cstdio>
 #include <string>
 
 #include "app/show_setup.h"
 #include "data/script.h"
 #include "effects/fog_world_effect.h"
-#include "gfx/extensions.h"
 #include "gfx/gl.h"
-#include "platform/display.h"
 
 namespace {
 
 constexpr uint32_t frameStepMs = 16;
-
-void countFrames(benchmark::State& state) {
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void clearFrame() {
-    glViewport(0, 0, 640, 480);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
 
 // The time runs from the effect's enabling to its disabling and over again.
 uint32_t nextFrameTime(uint32_t timeMs, uint32_t firstMs, uint32_t endMs) {
@@ -89,19 +79,3 @@ BENCHMARK(fogWorldSection)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(glowSection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!platform::createGlWindow({640, 480, 32, platform::DisplayMode::Headless})) {
-        std::fprintf(stderr, "fog_world_bench: display: %s\n", platform::displayError().c_str());
-        return 1;
-    }
-    std::string missing;
-    if (!loadExtensions(&missing)) {
-        std::fprintf(stderr, "fog_world_bench: OpenGL: the driver lacks %s\n", missing.c_str());
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

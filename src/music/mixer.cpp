@@ -25,9 +25,11 @@ int64_t fixed(uint32_t whole, uint32_t fraction) {
     return static_cast<int64_t>(uint64_t{whole} << fractionBits | fraction);
 }
 
-// Frames until the voice reaches its next boundary: the loop end (or the sample's end once
-// the position is past the loop) moving forward, the loop start moving backward.
-int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step) {
+// Frames until the voice reaches its next boundary, when that is at most limit frames away
+// (otherwise any count above limit): the loop end, or the sample's end once the position is
+// past the loop, moving forward; the loop start moving backward. Comparing before dividing
+// spares the division for the pieces that end before the boundary.
+int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step, int limit) {
     const Sample& sample = *voice.sample;
     int64_t distance;
     if (voice.direction == Voice::forward) {
@@ -37,18 +39,22 @@ int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step) {
     } else {
         distance = std::max<int64_t>(0, position - fixed(sample.loopStart, 0));
     }
-    if (distance >> fractionBits < countingLimit) {
-        const int64_t shiftedStep = step >> countingShift;
-        int64_t frames = ((distance >> countingShift) + shiftedStep - 1) / shiftedStep;
-        // The shifted count can come out one frame long; moving backward that frame would
-        // read before the loop start, so it is dropped and the boundary taken a frame early.
-        if (voice.direction == Voice::backward && frames > 0 && (frames - 1) * step > distance) {
-            frames -= 1;
-        }
-        return frames;
+    if (distance >> fractionBits >= countingLimit) {
+        // Farther away than the shifted count can hold: counted exactly.
+        return distance > limit * step ? limit + 1 : (distance + step - 1) / step;
     }
-    // Farther away than the shifted count can hold: counted exactly.
-    return (distance + step - 1) / step;
+    const int64_t shiftedDistance = distance >> countingShift;
+    const int64_t shiftedStep = step >> countingShift;
+    if (shiftedDistance > limit * shiftedStep) {
+        return limit + 1;
+    }
+    int64_t frames = (shiftedDistance + shiftedStep - 1) / shiftedStep;
+    // The shifted count can come out one frame long; moving backward that frame would read
+    // before the loop start, so it is dropped and the boundary taken a frame early.
+    if (voice.direction == Voice::backward && frames > 0 && (frames - 1) * step > distance) {
+        frames -= 1;
+    }
+    return frames;
 }
 
 void wrapForward(const Sample& sample, int64_t& position) {
@@ -97,7 +103,7 @@ void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames) {
         const Sample& sample = *voice.sample;
         int frames = remaining;
         bool boundary = false;
-        const int64_t toBoundary = framesToBoundary(voice, position, step);
+        const int64_t toBoundary = framesToBoundary(voice, position, step, frames);
         if (toBoundary <= frames) {
             frames = static_cast<int>(toBoundary);
             boundary = true;

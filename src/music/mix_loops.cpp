@@ -139,6 +139,22 @@ void mixConstant(float* out, int frames, const int16_t* data, int64_t& position,
 void mixRamped(float* out, int frames, const int16_t* data, int64_t& position, int64_t delta,
                double& left, double& right, float leftStep, float rightStep) {
     int64_t p = position;
+#if defined(__SSE2__)
+    // Both sides in one register: the same products, sums and gain steps as below.
+    __m128d gains = _mm_setr_pd(left, right);
+    const __m128d steps = _mm_setr_pd(leftStep, rightStep);
+    for (int i = 0; i < frames; ++i) {
+        const __m128d s = _mm_set1_pd(interpolate(data, p));
+        p += delta;
+        auto* frame = reinterpret_cast<__m128i*>(out + 2 * i);
+        const __m128d sums = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(frame)));
+        const __m128d result = _mm_add_pd(sums, _mm_mul_pd(s, gains));
+        _mm_storel_epi64(frame, _mm_castps_si128(_mm_cvtpd_ps(result)));
+        gains = _mm_add_pd(gains, steps);
+    }
+    left = _mm_cvtsd_f64(gains);
+    right = _mm_cvtsd_f64(_mm_unpackhi_pd(gains, gains));
+#else
     double l = left;
     double r = right;
     for (int i = 0; i < frames; ++i) {
@@ -149,7 +165,8 @@ void mixRamped(float* out, int frames, const int16_t* data, int64_t& position, i
         l += leftStep;
         r += rightStep;
     }
-    position = p;
     left = l;
     right = r;
+#endif
+    position = p;
 }

@@ -1,7 +1,6 @@
 #include "music/song_parser.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 

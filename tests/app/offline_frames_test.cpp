@@ -1,6 +1,8 @@
 // The real binary, run as a person would.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "support/run_program.h"
@@ -75,6 +77,37 @@ TEST(CommandLineUsage, HelpAndVersionGoToStdoutWithExit0) {
         runProgram("{ " + builtProgram("quillarven") + " --version 2>/dev/null; }");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.rfind("quillarven ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The same build and driver give the same bytes: frames from every scene, and the music.
+TEST(Determinism, TwoRendersGiveIdenticalFramesAndMusic) {
+    ScratchFolder scratch("qv-determinism");
+    for (const char* run : {"a", "b"}) {
+        const fs::path folder = scratch.path() / run;
+        const auto frames = runProgram(builtProgram("quillarven") + " --frames " + folder.string() +
+                                       " --fps 8 --at 2500,11400,30000,40000,50000,60000,70000");
+        ASSERT_EQ(frames.exitCode, 0) << frames.output;
+        const auto wav =
+            runProgram(builtProgram("quillarven") + " --wav " + (folder / "show.wav").string());
+        ASSERT_EQ(wav.exitCode, 0) << wav.output;
+    }
+    const auto written = filesIn(scratch.path() / "a");
+    ASSERT_EQ(written.size(), 8u);
+    EXPECT_EQ(written, filesIn(scratch.path() / "b"));
+    for (const std::string& name : written) {
+        const std::string first = contentsOf(scratch.path() / "a" / name);
+        EXPECT_FALSE(first.empty()) << name;
+        EXPECT_TRUE(first == contentsOf(scratch.path() / "b" / name)) << name;
+    }
 }
 
 }  // namespace

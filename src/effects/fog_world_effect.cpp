@@ -26,10 +26,6 @@ constexpr std::array<uint32_t, FogWorldEffect::bodyCount> branchSeeds{234342, 23
 constexpr float tentacleSpacing = 2.0f;
 constexpr float bodyHeight = 5.0f;
 
-std::unique_ptr<Texture> makeTexture(int size) {
-    return std::make_unique<Texture>(size, size, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-}
-
 // The swaying camera's eye; it looks at (-7, 5, 0) through the column-layout lookAt, which
 // turns the view the opposite way from the usual look-at and so frames the bodies on the right.
 Vec3 eyeAt(double t) {
@@ -74,17 +70,20 @@ struct Curl {
 FogWorldEffect::FogWorldEffect() {
     tentacleMesh = std::make_unique<QuadMesh>();
     tentacleMesh->buildHarmonic(40, &tentacleShape);
-    cloudTexture = makeTexture(64);
+    tentacleMesh->compileDrawList();
+    cloudTexture = makeColourTexture(64);
     fillTurbulence(*cloudTexture, 4.0, 4.0, 2.3f);
-    spotTexture = makeTexture(64);
+    spotTexture = makeColourTexture(64);
     fillRadialNoise(*spotTexture, 5.0f, 0.5f);
-    skyTexture = makeTexture(512);
+    skyTexture = makeColourTexture(512);
     fillTurbulence(*skyTexture, 4.0, 4.0, 1.0f);
     skyMesh = std::make_unique<TriangleMesh>();
     skyMesh->buildSphere(4);
+    skyMesh->compileDrawList();
     scene = std::make_unique<Scene>();
     bodyMesh = std::make_unique<QuadMesh>();
     bodyMesh->buildHarmonic(64, &bodyShape);
+    bodyMesh->compileDrawList();
 
     for (int k = 0; k < bodyCount; ++k) {
         bodies[k] = std::make_unique<MeshNode>();

@@ -9,8 +9,7 @@ namespace {
 
 // Random texels, sampled without filtering; wrapping stays GL_REPEAT.
 std::unique_ptr<Texture> grainTexture(int size) {
-    auto texture =
-        std::make_unique<Texture>(size, size, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+    auto texture = makeColourTexture(size);
     fillRandom(*texture);
     glBindTexture(GL_TEXTURE_2D, texture->glName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -8,24 +8,19 @@
 #include "scene/scene.h"
 #include "texgen/noise_textures.h"
 
-namespace {
-std::unique_ptr<Texture> makeTexture(int size) {
-    return std::make_unique<Texture>(size, size, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-}
-}  // namespace
-
 // The fog world, built before, has loaded the environment-map programs: this scene loads none.
 HarmonicObjectEffect::HarmonicObjectEffect() {
     scene = std::make_unique<Scene>();
-    baseTexture_ = makeTexture(64);
+    baseTexture_ = makeColourTexture(64);
     fillTurbulence(*baseTexture_, 3.0, 3.0, 2.1f);
-    envTexture_ = makeTexture(128);
+    envTexture_ = makeColourTexture(128);
     fillRadialNoise(*envTexture_, 5.0f, 0.2f);
     node_ = std::make_unique<MeshNode>();
     node_->programIndex = 0;
     scene->nodes[0] = node_.get();
     mesh_ = std::make_unique<QuadMesh>();
     mesh_->buildHarmonic(meshSegments);
+    mesh_->compileDrawList();
     node_->quadMesh = mesh_.get();
     node_->position.set(0.0f, 0.0f, 0.2f);
     node_->baseTexture = baseTexture_.get();

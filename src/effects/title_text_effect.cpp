@@ -12,16 +12,12 @@ constexpr float bannerGlide = 600.0f;  // pixels to the right at the start
 constexpr float wordCopyLevel = 0.2f;
 constexpr float wordCopyOffsets[] = {-1.5f, -0.5f, 0.0f, 0.5f, 1.5f};
 
-std::unique_ptr<Texture> elementTextureOf(int size) {
-    return std::make_unique<Texture>(size, size, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-}
-
 }  // namespace
 
 TitleTextEffect::TitleTextEffect() {
-    elementTexture[0] = elementTextureOf(bannerSize);
+    elementTexture[0] = makeColourTexture(bannerSize);
     for (int element = 1; element < elementCount; ++element) {
-        elementTexture[element] = elementTextureOf(wordSize);
+        elementTexture[element] = makeColourTexture(wordSize);
     }
 }
 

@@ -78,9 +78,7 @@ void rippleWarp(GridMesh& grid, float s, const Vec3& tint) {
 }  // namespace warp_plane
 
 WarpPlaneEffect::WarpPlaneEffect()
-    : warpTexture(std::make_unique<Texture>(warpTextureSize, warpTextureSize, GL_TEXTURE_2D,
-                                            GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE)),
-      grid(std::make_unique<GridMesh>()) {
+    : warpTexture(makeColourTexture(warpTextureSize)), grid(std::make_unique<GridMesh>()) {
     fillTurbulence(*warpTexture, 2.0, 2.0, 2.5f);
     grid->build(gridSize, 2.0f, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "gfx/gl.h"
 #include "scene/camera.h"
+#include "scene/point_light.h"
 
 VapourEffect3D::VapourEffect3D() : fluidVolume(std::make_unique<FluidVolume>(volumeCells)) {}
 
@@ -16,14 +17,7 @@ namespace {
 // Light 0 is given under an identity modelview, so it stays fixed to the camera: up, right
 // and behind the viewer.
 void setLightAndMaterial() {
-    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-    const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
-    const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const GLfloat position[] = {5.0f, 10.0f, 10.0f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    setPointLight(5.0f, 10.0f, 10.0f);
     const GLfloat material[] = {1.0f, 1.0f, 1.0f, 0.1f};
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material);
     glEnable(GL_LIGHTING);

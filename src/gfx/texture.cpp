@@ -30,3 +30,7 @@ Texture::Texture(int width, int height, GLenum target, GLint internalFormat, GLe
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
+
+std::unique_ptr<Texture> makeColourTexture(int size) {
+    return std::make_unique<Texture>(size, size, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "gfx/gl.h"
 
@@ -18,3 +19,6 @@ public:
     GLenum target;
     int absNoise = 0;  // when 1, gradient noise for this texture takes absolute values
 };
+
+// An empty size x size RGBA texture: the format of every colour texture of the show.
+std::unique_ptr<Texture> makeColourTexture(int size);

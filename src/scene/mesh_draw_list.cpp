@@ -10,14 +10,18 @@ void uploadMatricesIfBound() {
 }
 }  // namespace
 
-void MeshDrawList::draw(const std::function<void()>& emitVertices) {
-    uploadMatricesIfBound();
+void MeshDrawList::compile(const std::function<void()>& emitVertices) {
     if (list_ == 0) {
         list_ = glGenLists(1);
         glNewList(list_, GL_COMPILE);
         emitVertices();
         glEndList();
     }
+}
+
+void MeshDrawList::draw(const std::function<void()>& emitVertices) {
+    uploadMatricesIfBound();
+    compile(emitVertices);
     glCallList(list_);
 }
 

@@ -43,6 +43,10 @@ void QuadMesh::draw() {
     drawList_.draw([this] { emitVertices(); });
 }
 
+void QuadMesh::compileDrawList() {
+    drawList_.compile([this] { emitVertices(); });
+}
+
 void QuadMesh::drawImmediate() const {
     MeshDrawList::drawImmediate([this] { emitVertices(); });
 }

@@ -24,6 +24,8 @@ public:
     // Uploads the matrices when the environment-map programs are bound, then draws every quad
     // from a display list compiled on the first call.
     void draw();
+    // Compiles the display list now (needs GL); draw would otherwise do it the first time.
+    void compileDrawList();
     // The same picture in plain immediate mode, one call per vertex attribute.
     void drawImmediate() const;
 

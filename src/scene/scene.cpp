@@ -2,6 +2,7 @@
 
 #include "gfx/gl.h"
 #include "scene/env_map_programs.h"
+#include "scene/point_light.h"
 #include "scene/scene_node.h"
 
 Scene::Scene() {
@@ -23,15 +24,8 @@ void Scene::animate(uint32_t timeMs) {
 }
 
 void Scene::render() {
-    const GLfloat ambient[] = {0.2f, 0.2f, 0.2f, 1.0f};
-    const GLfloat diffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
-    const GLfloat specular[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const GLfloat lightPosition[] = {10.0f, 10.0f, 10.0f, 1.0f};
+    setPointLight(10.0f, 10.0f, 10.0f);
     const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, specular);
-    glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);

@@ -76,6 +76,10 @@ void TriangleMesh::draw() {
     drawList_.draw([this] { emitVertices(); });
 }
 
+void TriangleMesh::compileDrawList() {
+    drawList_.compile([this] { emitVertices(); });
+}
+
 void TriangleMesh::drawImmediate() const {
     MeshDrawList::drawImmediate([this] { emitVertices(); });
 }

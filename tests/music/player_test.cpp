@@ -137,6 +137,21 @@ TEST_F(Player, PlayingAgainRestartsTheSong) {
     EXPECT_FALSE(second.isOpen());
 }
 
+// A device that stops delivering (its position never moves) leaves the thread polling; a stop
+// request still ends it at its next poll. A few milliseconds are expected; the bound only tells
+// a stuck thread from a slow machine.
+TEST_F(Player, AStopEndsTheThreadWhenTheDeviceHasStalled) {
+    ASSERT_TRUE(playSong(song_.get(), &device_));
+    device_.setPlayedBytes(5 * blockFrames * 4);
+    waitForRefill(device_);
+    waitForRefill(device_);  // the position stays put: the thread goes on polling
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stopSong(song_.get()));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    EXPECT_FALSE(modulePlayer().thread.joinable());
+    EXPECT_FALSE(device_.isOpen());
+}
+
 TEST(PlayerNull, NullSongsAreRefused) {
     platform::MemoryAudioDevice device;
     EXPECT_FALSE(playSong(nullptr, &device));

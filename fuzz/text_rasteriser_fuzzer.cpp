@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const int fontHeight = static_cast<int16_t>(data[0] | (data[1] << 8));
-    const int width = 16 << (data[2] % 7);          // 16 to 1024
+    const int width = 16 << (data[2] % 7);  // 16 to 1024
     const int height = 16 << ((data[2] / 7) % 7);
     const std::string word(reinterpret_cast<const char*>(data + 3), size - 3);
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -89,6 +89,21 @@ TEST(TextRasteriser, AWordWiderThanTheBitmapIsCutAtItsRightEdge) {
     EXPECT_TRUE(lastColumnInked);
 }
 
+// Found by fuzzing: a font height of tens of thousands of pixels rendered whole glyphs of
+// gigabytes before they were cut to the bitmap; now only the bitmap is rasterised. At 30000
+// the cell's first 64 rows lie above the cap height (the "I" starts some 5800 rows down), and
+// at 600 the "I" reaches from row 117 down past the bitmap's end.
+TEST(TextRasteriser, AHugeFontHeightIsRasterisedOnlyInsideTheBitmap) {
+    const Bitmap huge = rasterise("IW", 30000, 64, 64);
+    for (int y = 0; y < 64; ++y) {
+        EXPECT_FALSE(huge.rowInked(y)) << y;
+    }
+    const Bitmap tall = rasterise("I", 600, 128, 256);
+    EXPECT_FALSE(tall.rowInked(115));
+    EXPECT_TRUE(tall.rowInked(120));
+    EXPECT_TRUE(tall.rowInked(255));
+}
+
 TEST(TextRasteriserDeathTest, NoFontAtAllIsOneClearLine) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string config = std::string(QV_BINARY_DIR) + "/tests/texgen/no-fonts.conf";

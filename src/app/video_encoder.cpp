@@ -100,7 +100,11 @@ bool VideoEncoder::start(const Settings& settings, std::string& error) {
     partialPath_ = (target.parent_path() /
                     ("." + target.stem().string() + ".partial" + target.extension().string()))
                        .string();
-    logPath_ = partialPath_ + ".log";
+    // ffmpeg's messages go to the temporary folder, so that a full disk under the video does
+    // not also swallow the reason.
+    logPath_ =
+        (fs::temp_directory_path() / ("quillarven-ffmpeg-" + std::to_string(getpid()) + ".log"))
+            .string();
     const std::string ffmpeg = findFfmpeg();
     if (ffmpeg.empty()) {
         error =
@@ -152,7 +156,8 @@ bool VideoEncoder::writeFrame(const std::vector<uint8_t>& rgba, std::string& err
         if (written <= 0) {
             std::string why;
             waitForFfmpeg(why);
-            error = "ffmpeg stopped taking frames" + (why.empty() ? "" : ": " + why);
+            error =
+                settings_.path + ": ffmpeg stopped taking frames" + (why.empty() ? "" : ": " + why);
             return false;
         }
         at += written;

@@ -9,6 +9,9 @@ jobs=$(nproc)
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
+# The software GL driver renders on the calling thread: its worker threads, still running at
+# exit, can crash the leak checker's scan of the stopped process.
+export LP_NUM_THREADS=0
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 if [ "$which" = all ] || [ "$which" = asan ]; then

@@ -2,6 +2,7 @@
 # Each one installs what is missing from Debian's packages and configures the build first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test bench clean
 

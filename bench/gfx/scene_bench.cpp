@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "support/frame_benchmark.h"
+#include "support/show_section.h"
 
 #include <cstdio>
 #include <string>
 
 #include "app/show_setup.h"
-#include "data/script.h"
 #include "effects/warp_plane_effect.h"
 #include "gfx/extensions.h"
 #include "gfx/gl.h"
@@ -41,24 +41,7 @@ void warpPlaneFrame(benchmark::State& state) {
 
 // The show's frames from 21572 to 32358 ms: warp plane, titles, grain and fade as scripted.
 void warpPlaneSection(benchmark::State& state) {
-    static ShowState show;
-    static bool built = false;
-    if (!built) {
-        show.table.build(showEffects());
-        show.timeline.build(showScript);
-        built = true;
-    }
-    constexpr uint32_t sectionStart = 21572;
-    constexpr uint32_t sectionEnd = 32358;
-    show.timeline.advance(sectionStart);
-    uint32_t timeMs = sectionStart;
-    for (auto _ : state) {
-        clearFrame();
-        show.table.renderAll(timeMs);
-        glFinish();
-        timeMs = timeMs + frameStepMs < sectionEnd ? timeMs + frameStepMs : sectionStart;
-    }
-    countFrames(state);
+    runShowSection(state, 21572, 32358);
 }
 
 struct HarmonicWorld {

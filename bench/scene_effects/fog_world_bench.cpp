@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "support/frame_benchmark.h"
+#include "support/show_section.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/show_setup.h"
-#include "data/script.h"
 #include "effects/fog_world_effect.h"
 #include "gfx/gl.h"
 
@@ -40,38 +39,12 @@ void fogWorldFrame(benchmark::State& state) {
     countFrames(state);
 }
 
-ShowState& builtShow() {
-    static ShowState show;
-    static bool built = false;
-    if (!built) {
-        show.table.build(showEffects());
-        show.timeline.build(showScript);
-        built = true;
-    }
-    return show;
-}
-
-// The script's frames from firstMs to endMs, everything drawn as scripted. The timeline is
-// advanced to the section's start once; the section's own events are not replayed.
-void showSection(benchmark::State& state, uint32_t firstMs, uint32_t endMs) {
-    ShowState& show = builtShow();
-    show.timeline.advance(firstMs);
-    uint32_t timeMs = firstMs;
-    for (auto _ : state) {
-        clearFrame();
-        show.table.renderAll(timeMs);
-        glFinish();
-        timeMs = nextFrameTime(timeMs, firstMs, endMs);
-    }
-    countFrames(state);
-}
-
 void fogWorldSection(benchmark::State& state) {
-    showSection(state, fogWorldStartMs, fogWorldEndMs);
+    runShowSection(state, fogWorldStartMs, fogWorldEndMs);
 }
 
 void glowSection(benchmark::State& state) {
-    showSection(state, glowStartMs, glowEndMs);
+    runShowSection(state, glowStartMs, glowEndMs);
 }
 
 BENCHMARK(fogWorldFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

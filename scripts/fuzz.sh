@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds-per-target]        (default 60)
-# Seeds: the embedded song and the committed fixtures. New crashes are written to
+# Seeds: the embedded song, the committed fixtures and ../shared/xm-corpus when present. New crashes are written to
 # build-fuzz/crashes/; keep each one as a regression fixture under tests/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +16,8 @@ cmake --build "$build" -j"$(nproc)" --target fuzz_song_loader fuzz_command_line 
 mkdir -p "$build/crashes" "$build/corpus/song" "$build/corpus/command_line" "$build/corpus/text"
 cp "$build"/tools/composer/*.xm "$build/corpus/song/" 2>/dev/null || true
 find tests -name '*.xm' -exec cp {} "$build/corpus/song/" \;
+# Real-world songs make better seeds where a folder of them sits beside the checkout.
+[ -d ../shared/xm-corpus ] && cp ../shared/xm-corpus/*.xm "$build/corpus/song/"
 printf -- '--frames\0out\0--fps\0030\0--at\0001,2000' > "$build/corpus/command_line/frames"
 printf -- '--capture\0show.webm\0--size\0001280x720\0--from\0005\0--to\0009' \
     > "$build/corpus/command_line/capture"

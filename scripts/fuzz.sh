@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time.
 #   scripts/fuzz.sh [seconds-per-target]        (default 60)
-# Seeds: the embedded song, the committed fixtures and ../shared/xm-corpus when present. New crashes are written to
-# build-fuzz/crashes/; keep each one as a regression fixture under tests/.
+# Seeds: the embedded song, the committed fixtures and ../shared/xm-corpus when present.
+# New crashes are written to build-fuzz/crashes/; keep each one as a regression fixture under
+# tests/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}

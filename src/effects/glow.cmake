@@ -1,1 +1,0 @@
-list(APPEND QV_EFFECT_SOURCES glow_effect.cpp)

@@ -1,1 +1,0 @@
-list(APPEND QV_EFFECT_SOURCES fog_world_effect.cpp harmonic_object_effect.cpp)

@@ -49,13 +49,22 @@ expect_exit_0() {
 }
 
 start_show
-sleep 2.6
 window=$(xdotool search --name '^quillarven$' | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
-ffmpeg -loglevel error -f x11grab -video_size 640x480 -i "$DISPLAY+$X,$Y" -frames:v 1 \
-    -f rawvideo -pix_fmt gray "$work/shot.gray" || fail "no screenshot"
-bright=$(od -An -v -tu1 "$work/shot.gray" | tr -s ' ' '\n' | awk '$1 > 128 { n++ } END { print n + 0 }')
-[ "$bright" -gt 500 ] || fail "the window shows no title at 2.6 s ($bright bright pixels)"
+# The first title glides in from about 2.5 s of show time; start-up before that takes longer on
+# a loaded machine, so the window is looked at until the title shows or 20 s have passed.
+bright=0
+for _ in $(seq 60); do
+    sleep 0.33
+    ffmpeg -loglevel error -y -f x11grab -video_size 640x480 -i "$DISPLAY+$X,$Y" -frames:v 1 \
+        -f rawvideo -pix_fmt gray "$work/shot.gray" || fail "no screenshot"
+    bright=$(od -An -v -tu1 "$work/shot.gray" | tr -s ' ' '\n' |
+        awk '$1 > 128 { n++ } END { print n + 0 }')
+    [ "$bright" -gt 500 ] && break
+done
+[ "$bright" -gt 500 ] || fail "the window shows no title ($bright bright pixels)"
+# White letters on black, not the first white flash at 10.8 s: a small part of the window.
+[ "$bright" -lt 100000 ] || fail "the first bright picture is not the title ($bright bright pixels)"
 kill -TERM "$show_pid"
 expect_exit_0 "SIGTERM"
 [ -s "$work/audio.raw" ] || fail "no sound was written"

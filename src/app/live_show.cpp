@@ -49,7 +49,6 @@ int playLiveShow(const Options& options) {
     }
     platform::PerformanceClock clock;
     platform::MessageQueue queue(platform::pumpPlatformEvents);
-    platform::catchCloseSignals();
     FrameStats stats;
     FrameLoop loop(queue, clock, showFrame(show, [&](uint32_t timeMs) {
                        platform::swapBuffers();

@@ -5,8 +5,12 @@
 #include "app/live_show.h"
 #include "app/offline_frames.h"
 #include "app/show_music.h"
+#include "platform/message_queue.h"
 
 int main(int argc, char** argv) {
+    // From the start, so that a close request during the generation ends the run cleanly
+    // through the message queue instead of killing the process.
+    platform::catchCloseSignals();
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (!parsed.options) {
         std::fprintf(stderr, "quillarven: %s\n%s", parsed.error.c_str(), usageText());

@@ -16,7 +16,6 @@ OfflineRun::Outcome OfflineRun::run(const FrameWriter& writeFrame, const char* p
                                     std::string& error) {
     platform::ManualClock clock(fps_);
     platform::MessageQueue queue(platform::pumpPlatformEvents);
-    platform::catchCloseSignals();
     platform::PerformanceClock wallClock;
     Progress progress(progressLabel, framesToRender(), "frames", stderr,
                       Progress::stderrIsTerminal(), wallClock);

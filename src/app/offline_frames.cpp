@@ -75,6 +75,13 @@ int renderFrames(const Options& options) {
     if (options.stats) {
         run.stats().print(stdout);
     }
+    for (uint32_t timeMs : options.atMs) {
+        if (outcome == OfflineRun::Outcome::Finished && timeMs > run.lastFrameMs()) {
+            std::fprintf(stderr,
+                         "quillarven: warning: the show ends at %u ms; no frame reaches %u\n",
+                         run.lastFrameMs(), timeMs);
+        }
+    }
     switch (outcome) {
         case OfflineRun::Outcome::Finished:
             return 0;

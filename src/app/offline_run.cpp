@@ -25,6 +25,7 @@ OfflineRun::Outcome OfflineRun::run(const FrameWriter& writeFrame, const char* p
     FrameLoop* loop = nullptr;
     // Runs after each frame is drawn: write it when selected, swap, move the virtual clock on.
     const auto endFrame = [&](uint32_t timeMs) {
+        lastFrameMs_ = timeMs;
         if (selection_.take(timeMs) && !writeFrame(frame, timeMs, error)) {
             outcome = Outcome::Failed;
             loop->requestQuit();

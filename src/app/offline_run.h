@@ -23,6 +23,9 @@ public:
 
     Outcome run(const FrameWriter& writeFrame, const char* progressLabel, std::string& error);
 
+    // The time of the last frame rendered.
+    uint32_t lastFrameMs() const { return lastFrameMs_; }
+
     // Render time of every frame by scene, for --stats.
     const FrameStats& stats() const { return stats_; }
 
@@ -34,4 +37,5 @@ private:
     uint32_t fps_;
     FrameSelection selection_;
     FrameStats stats_;
+    uint32_t lastFrameMs_ = 0;
 };

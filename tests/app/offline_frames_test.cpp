@@ -47,6 +47,17 @@ TEST(OfflineFrames, AtWritesTheFirstFrameReachingEachTime) {
               (std::set<std::string>{"frame-000002-000066ms.png", "frame-000030-001000ms.png"}));
 }
 
+TEST(OfflineFrames, ATimePastTheShowsEndIsWarnedAbout) {
+    ScratchFolder scratch("qv-late");
+    const auto result = runProgram(builtProgram("quillarven") + " --frames " +
+                                   scratch.path().string() + " --fps 1 --at 99000");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("warning: the show ends at 95000 ms; no frame reaches 99000"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
 TEST(OfflineFrames, AnUnwritableFolderFailsWithNothingLeftBehind) {
     ScratchFolder scratch("qv-unwritable");
     const fs::path blocked = scratch.path() / "file";

@@ -16,9 +16,8 @@ struct PlaybackProfile {
     bool portamentoNoteRestarts;
     // The volume column's 6x, 7x, Dx and Ex slides act on the row tick too.
     bool volumeColumnSlidesOnRowTick;
-    // Panning splits a voice's power between the sides (square-root gains, as loud as linear
-    // ones in the centre and 3 dB quieter at either side), instead of its amplitude.
-    bool constantPowerPanning;
+    // A voice's side volumes are rounded to the nearest level instead of truncated.
+    bool roundsSideVolumes;
     // A note starts from silence and ramps in, instead of at its full volume.
     bool noteRampsIn;
     // A note without an instrument number restarts envelopes, fadeout and key-off state

@@ -1,7 +1,6 @@
 #include "music/voice_update.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
@@ -18,30 +17,12 @@ Voice& alternateVoice(Module& module, const Voice& voice) {
     return module.voices[voice.index < half ? voice.index + half : voice.index - half];
 }
 
-// The gain of a side, 0..255, for a share of 0..255 of the voice: the square root of the
-// share, so that a voice keeps its power wherever it is panned, times 1/sqrt(2), so that a
-// centred voice is as loud as under linear panning (half its amplitude on each side).
-int constantPowerGain(int share) {
-    static const auto gains = [] {
-        std::array<uint8_t, 256> table{};
-        for (int i = 0; i < 256; ++i) {
-            table[i] = static_cast<uint8_t>(std::lround(255.0 * std::sqrt(i / 510.0)));
-        }
-        return table;
-    }();
-    return gains[share];
-}
-
-// Pan 0 is the left output and 255 the right one.
+// Pan 0 is the left output and 255 the right one: each side gets its share of the amplitude.
 void setSideVolumes(Voice& voice, const PlaybackProfile& profile) {
-    if (profile.constantPowerPanning) {
-        // Rounded: a quiet voice's few levels would otherwise truncate to silence.
-        voice.leftVolume = (voice.volume * constantPowerGain(255 - voice.panning) + 127) / 255;
-        voice.rightVolume = (voice.volume * constantPowerGain(voice.panning) + 127) / 255;
-    } else {
-        voice.leftVolume = voice.volume * (255 - voice.panning) / 255;
-        voice.rightVolume = voice.volume * voice.panning / 255;
-    }
+    // Rounding keeps a quiet voice's few levels from truncating to silence.
+    const int rounding = profile.roundsSideVolumes ? 127 : 0;
+    voice.leftVolume = (voice.volume * (255 - voice.panning) + rounding) / 255;
+    voice.rightVolume = (voice.volume * voice.panning + rounding) / 255;
 }
 
 int64_t frequencyOf(const Module& module, const ChannelState& channel) {

@@ -273,27 +273,26 @@ xm::Instrument withSamplePanning(uint8_t panning) {
     return instrument;
 }
 
-// A note at full volume gives its voice 127. The tracker's side volumes are
-// round(127 * g / 255) of the gains g = round(255 * sqrt(share / 510)) of the shares 255 - pan
-// and pan: a centred voice is as loud as under the show's linear (truncated) law, and a voice
-// at one side 3 dB quieter.
+// A note at full volume gives its voice 127, and each side its share of the amplitude:
+// 127 * (255 - pan) / 255 on the left and 127 * pan / 255 on the right, rounded to the nearest
+// level by the tracker and truncated by the show.
 INSTANTIATE_TEST_SUITE_P(
     Panning, PanLaws,
-    testing::Values(TickCase{"CentreForTheTracker", tracker, 1,
-                             {{.note = noteC4, .instrument = 1}}, {63064},
-                             withSamplePanning(0x80)},
-                    TickCase{"CentreForTheShow", show, 1, {{.note = noteC4, .instrument = 1}},
-                             {63063}, withSamplePanning(0x80)},
-                    TickCase{"LeftForTheTracker", tracker, 1,
-                             {{.note = noteC4, .instrument = 1}}, {90000},
-                             withSamplePanning(0x00)},
-                    TickCase{"LeftForTheShow", show, 1, {{.note = noteC4, .instrument = 1}},
-                             {127000}, withSamplePanning(0x00)},
-                    // Shares 191 and 64 give gains 156 and 90, whose power is about that of
-                    // the centre.
-                    TickCase{"QuarterLeftForTheTracker", tracker, 1,
-                             {{.note = noteC4, .instrument = 1}}, {78045},
-                             withSamplePanning(0x40)}));
+    testing::Values(
+        // 63.75 and 64.25 for the tracker; 63.25 and 63.75 for the show.
+        TickCase{"CentreForTheTracker", tracker, 1, {{.note = noteC4, .instrument = 1}},
+                 {63064}, withSamplePanning(0x80)},
+        TickCase{"CentreForTheShow", show, 1, {{.note = noteC4, .instrument = 1}}, {63063},
+                 withSamplePanning(0x80)},
+        TickCase{"LeftForTheTracker", tracker, 1, {{.note = noteC4, .instrument = 1}},
+                 {127000}, withSamplePanning(0x00)},
+        TickCase{"LeftForTheShow", show, 1, {{.note = noteC4, .instrument = 1}}, {127000},
+                 withSamplePanning(0x00)},
+        // Shares 191 and 64: 95.12 and 31.87, so the sides differ in the right one only.
+        TickCase{"QuarterLeftForTheTracker", tracker, 1, {{.note = noteC4, .instrument = 1}},
+                 {95032}, withSamplePanning(0x40)},
+        TickCase{"QuarterLeftForTheShow", show, 1, {{.note = noteC4, .instrument = 1}},
+                 {95031}, withSamplePanning(0x40)}));
 
 int panningEnvelope(const ChannelState& channel, const Module&) {
     return channel.panningEnvelope.output;

@@ -30,7 +30,9 @@ uint8_t remembered(uint8_t& memory, int parameter);
 // Vibrato's and tremolo's memories: the non-zero nibbles of the parameter, speed and depth.
 void rememberNibbles(Oscillator& oscillator, int parameter);
 
-// The steps the volume column shares with the effect commands.
+// The steps the volume column shares with the effect commands. Setting or sliding the
+// volume ends a tremor's silence.
+void setChannelVolume(ChannelState& channel, int volume);
 void slideVolume(ChannelState& channel, int amount);
 void slidePanning(ChannelState& channel, int amount);
 void slidePeriod(ChannelState& channel, int amount);

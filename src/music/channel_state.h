@@ -63,7 +63,11 @@ struct ChannelState {
     Oscillator tremolo;
     uint8_t glissando;
     uint8_t retriggerCount;
-    uint8_t tremorPosition;
+    // Tremor: whether its phase is the on one, the ticks left of the phase, and whether it
+    // silenced the voice; the silence lasts until a command or instrument sets the volume.
+    uint8_t tremorOn;
+    uint8_t tremorTicksLeft;
+    uint8_t tremorSilenced;
     uint8_t loopRow;
     uint8_t loopCount;
     int autoVibratoPosition;

@@ -82,8 +82,7 @@ void patternBreak(CommandContext& context, int parameter) {
 }
 
 void setVolume(CommandContext& context, int parameter) {
-    context.channel.volume = std::min(parameter, maxVolume);
-    context.channel.updateFlags |= ChannelState::updateVolume;
+    setChannelVolume(context.channel, std::min(parameter, maxVolume));
 }
 
 void extendedRowTick(CommandContext& context, int parameter) {
@@ -191,20 +190,23 @@ void multiRetriggerOtherTicks(CommandContext& context, int) {
         return;
     }
     channel.retriggerCount = 0;
-    channel.volume = std::clamp(retriggerVolume(channel.volume, channel.retriggerMemory >> 4), 0,
-                                maxVolume);
+    setChannelVolume(channel, std::clamp(retriggerVolume(channel.volume, channel.retriggerMemory >> 4),
+                                         0, maxVolume));
     retrigger(context);
 }
 
+// Each phase lasts its nibble + 1 ticks, x on, then y off; a restarted tremor turns on on its
+// first tick. Row ticks and the rows after it keep what it left.
 void tremor(CommandContext& context, int parameter) {
     ChannelState& channel = context.channel;
     const int memory = remembered(channel.tremorMemory, parameter);
-    const int on = (memory >> 4) + 1;
-    const int off = (memory & 0xF) + 1;
-    if (channel.tremorPosition >= on) {
-        channel.volumeOffset = -maxVolume;
+    if (channel.tremorTicksLeft == 0) {
+        channel.tremorOn = !channel.tremorOn;
+        channel.tremorTicksLeft = static_cast<uint8_t>(channel.tremorOn ? memory >> 4 : memory & 0xF);
+    } else {
+        channel.tremorTicksLeft -= 1;
     }
-    channel.tremorPosition = static_cast<uint8_t>((channel.tremorPosition + 1) % (on + off));
+    channel.tremorSilenced = !channel.tremorOn;
     channel.updateFlags |= ChannelState::updateVolume;
 }
 
@@ -251,8 +253,7 @@ void retriggerOnRowTick(CommandContext& context, int parameter) {
 
 void noteCut(CommandContext& context, int parameter) {
     if (context.module.tick == parameter) {
-        context.channel.volume = 0;
-        context.channel.updateFlags |= ChannelState::updateVolume;
+        setChannelVolume(context.channel, 0);
     }
 }
 

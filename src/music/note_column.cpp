@@ -26,13 +26,15 @@ void restartEnvelopes(ChannelState& channel) {
     channel.fadeoutVolume = fullFade;
     channel.autoVibratoTicks = 0;
     channel.autoVibratoPosition = 0;
+    channel.tremorOn = 0;
+    channel.tremorTicksLeft = 0;
 }
 
 void resetInstrumentState(ChannelState& channel, const Sample& sample) {
-    channel.volume = sample.volume;
+    setChannelVolume(channel, sample.volume);
     channel.panning = sample.panning;
     restartEnvelopes(channel);
-    channel.updateFlags |= ChannelState::updateVolume | ChannelState::updatePanning;
+    channel.updateFlags |= ChannelState::updatePanning;
 }
 
 // A note restarts the vibrato and tremolo where their waveform's bit 2 is clear.
@@ -44,7 +46,6 @@ void restartOscillators(ChannelState& channel) {
         channel.tremolo.position = 0;
     }
     channel.retriggerCount = 0;
-    channel.tremorPosition = 0;
 }
 
 int finetuneOf(const Module& module, const PatternCell& cell, const Sample& sample) {

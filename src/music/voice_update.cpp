@@ -86,7 +86,9 @@ void updateVoice(Module& module, ChannelState& channel, Sample* sample) {
     }
     Voice* voice = channel.voice;
     if (channel.updateFlags & ChannelState::updateVolume) {
-        const int volume = std::clamp(channel.volume + channel.volumeOffset, 0, maxVolume);
+        const int volume = channel.tremorSilenced
+                               ? 0
+                               : std::clamp(channel.volume + channel.volumeOffset, 0, maxVolume);
         // Exact in double: the product of the four factors has at most 40 significant bits.
         const double product = double(volume) * channel.volumeEnvelope.output *
                                channel.fadeoutVolume * module.globalVolume;

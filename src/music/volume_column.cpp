@@ -29,9 +29,14 @@ void slides(ChannelState& channel, uint8_t value) {
 
 }  // namespace
 
-void slideVolume(ChannelState& channel, int amount) {
-    channel.volume = std::clamp(channel.volume + amount, 0, maxVolume);
+void setChannelVolume(ChannelState& channel, int volume) {
+    channel.volume = volume;
+    channel.tremorSilenced = 0;
     channel.updateFlags |= ChannelState::updateVolume;
+}
+
+void slideVolume(ChannelState& channel, int amount) {
+    setChannelVolume(channel, std::clamp(channel.volume + amount, 0, maxVolume));
 }
 
 void slidePanning(ChannelState& channel, int amount) {
@@ -48,8 +53,7 @@ void volumeColumnRowTick(CommandContext& context, uint8_t value) {
     const PlaybackProfile& profile = *context.module.profile;
     const int low = value & 0xF;
     if (value >= 0x10 && value <= 0x50) {
-        channel.volume = value - 0x10;
-        channel.updateFlags |= ChannelState::updateVolume;
+        setChannelVolume(channel, value - 0x10);
         return;
     }
     switch (value >> 4) {

@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The volume heard, tremolo and tremor included.
 int heardVolume(const ChannelState& channel, const Module&) {
-    return std::clamp(channel.volume + channel.volumeOffset, 0, 64);
+    return channel.tremorSilenced ? 0 : std::clamp(channel.volume + channel.volumeOffset, 0, 64);
 }
 
 int globalVolume(const ChannelState&, const Module& module) {
@@ -227,12 +227,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {{.note = noteC4, .instrument = 1, .volume = 0x30, .effect = 0x7,
                    .parameter = 0x48}},
                  {32, 32, 44, 54}},
-        // T11 counts the other ticks: on for 2, off for 2; T00 goes on from the memory, and
-        // row ticks keep the volume.
+        // T11 counts the other ticks: on for 2, off for 2. The row tick keeps the silence, and
+        // T00 goes on from the memory where the count stopped.
         TickCase{"Tremor", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = effectT, .parameter = 0x11},
                   {.effect = effectT}},
-                 {64, 64, 64, 0, 64, 0, 64, 64}},
+                 {64, 64, 64, 0, 0, 0, 64, 64}},
+        // T00 with an empty memory: on for 1, off for 1. The silence outlasts the tremor's row
+        // until C30 sets the volume.
+        TickCase{"TremorSilenceLastsUntilTheVolumeIsSet", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .effect = effectT},
+                  {},
+                  {.effect = 0xC, .parameter = 0x30}},
+                 {64, 64, 0, 0, 0, 0, 48, 48, 48}},
+        // A note with its instrument restarts the count: T20 is on for 3 ticks again.
+        TickCase{"TremorRestartsWithTheInstrument", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .effect = effectT, .parameter = 0x20},
+                  {.note = noteC4, .instrument = 1, .effect = effectT}},
+                 {64, 64, 64, 64, 64, 64}},
         TickCase{"NoteCutAtTick", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0xC1}},
                  {64, 0, 0, 0}},

@@ -1,10 +1,11 @@
 #include "platform/sdl_audio_device.h"
 
-#include <SDL.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/sdl_audio_library.h"
 
 namespace platform {
 
@@ -39,8 +40,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 
 bool SdlAudioDevice::open(int sampleRate) {
     close();
+    sdl_ = SdlAudioLibrary::get();
+    if (sdl_ == nullptr) {
+        return false;
+    }
     silenceAlsaMessages();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (sdl_->initSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
     audioInitialised_ = true;
@@ -52,7 +57,7 @@ bool SdlAudioDevice::open(int sampleRate) {
     wanted.callback = [](void* self, Uint8* stream, int length) { fill(self, stream, length); };
     wanted.userdata = this;
     // No changes allowed: SDL converts to whatever the hardware takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device_ == 0) {
         close();
         return false;
@@ -61,18 +66,24 @@ bool SdlAudioDevice::open(int sampleRate) {
 }
 
 void SdlAudioDevice::play(const int16_t* ring, int frameCount) {
-    SDL_LockAudioDevice(device_);
+    if (device_ == 0) {
+        return;
+    }
+    sdl_->lockAudioDevice(device_);
     ring_ = reinterpret_cast<const uint8_t*>(ring);
     ringBytes_ = static_cast<uint64_t>(frameCount) * 4;
     played_ = 0;
-    SDL_UnlockAudioDevice(device_);
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->unlockAudioDevice(device_);
+    sdl_->pauseAudioDevice(device_, 0);
 }
 
 uint64_t SdlAudioDevice::playedBytes() {
-    SDL_LockAudioDevice(device_);
+    if (device_ == 0) {
+        return played_;
+    }
+    sdl_->lockAudioDevice(device_);
     const uint64_t played = played_;
-    SDL_UnlockAudioDevice(device_);
+    sdl_->unlockAudioDevice(device_);
     return played;
 }
 
@@ -80,20 +91,20 @@ void SdlAudioDevice::reset() {
     if (device_ == 0) {
         return;
     }
-    SDL_PauseAudioDevice(device_, 1);
-    SDL_LockAudioDevice(device_);
+    sdl_->pauseAudioDevice(device_, 1);
+    sdl_->lockAudioDevice(device_);
     ring_ = nullptr;
     ringBytes_ = 0;
-    SDL_UnlockAudioDevice(device_);
+    sdl_->unlockAudioDevice(device_);
 }
 
 void SdlAudioDevice::close() {
     if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
+        sdl_->closeAudioDevice(device_);
         device_ = 0;
     }
     if (audioInitialised_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->quitSubSystem(SDL_INIT_AUDIO);
         audioInitialised_ = false;
     }
     ring_ = nullptr;
@@ -101,7 +112,10 @@ void SdlAudioDevice::close() {
 }
 
 void SdlAudioDevice::raiseFeedingThreadPriority() {
-    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
+    if (sdl_ == nullptr) {
+        return;
+    }
+    sdl_->setThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL);
 }
 
 // Copies the next length bytes of the ring, wrapping at its end; silence before play.

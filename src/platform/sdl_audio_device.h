@@ -6,7 +6,9 @@
 
 namespace platform {
 
-// Plays the ring from SDL's audio callback. The callback runs under SDL's device lock, which
+struct SdlAudioLibrary;
+
+// Plays the ring from SDL's audio callback; SDL is loaded when the device is first opened. The callback runs under SDL's device lock, which
 // playedBytes and the ring changes also take, so the feeding thread's writes and the
 // callback's reads are ordered by it.
 class SdlAudioDevice final : public AudioDevice {
@@ -26,6 +28,7 @@ public:
 private:
     static void fill(void* self, uint8_t* stream, int length);
 
+    const SdlAudioLibrary* sdl_ = nullptr;
     uint32_t device_ = 0;
     bool audioInitialised_ = false;
     const uint8_t* ring_ = nullptr;

@@ -353,6 +353,28 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{"PlayVersion", "play --version", versionLine}),
     [](const testing::TestParamInfo<HelpCase>& info) { return info.param.name; });
 
+// render and info load none of the libraries that only play's audio device needs (SDL, and with
+// it the display's and the sound servers' libraries); play loads SDL when it opens the device.
+// The dynamic loader's trace names every object it loads, at start and later by dlopen.
+TEST_F(XmTool, OnlyPlayLoadsTheAudioDevicesLibraries) {
+    const std::string traceLoads = "LD_DEBUG=files ";
+    const fs::path wav = folder_ / "out.wav";
+    for (const std::string& arguments :
+         {"render " + quoted(song_) + " " + quoted(wav), "info " + quoted(song_)}) {
+        const ToolRun result = run(arguments, traceLoads);
+        ASSERT_EQ(result.exitCode, 0) << result.output;
+        ASSERT_NE(result.output.find("file=libc.so"), std::string::npos) << result.output;
+        for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse", "libasound",
+                                    "libEGL", "libGL", "libfreetype", "libfontconfig"}) {
+            EXPECT_EQ(result.output.find(library), std::string::npos)
+                << arguments << " loads " << library;
+        }
+    }
+    const ToolRun played = run("play " + quoted(song_) + " < /dev/null", traceLoads + audioToFile());
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    EXPECT_NE(played.output.find("file=libSDL2"), std::string::npos) << played.output;
+}
+
 TEST_F(XmTool, PlayWithoutATerminalSaysTheTitleButShowsNoStatusLine) {
     const ToolRun result = run("play " + quoted(song_) + " < /dev/null", audioToFile());
     ASSERT_EQ(result.exitCode, 0) << result.output;

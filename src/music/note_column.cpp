@@ -69,9 +69,12 @@ Selection selectSample(const Module& module, const ChannelState& channel) {
 
 Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cell) {
     const PlaybackProfile& profile = *module.profile;
+    // A note that EDx delays plays as a new note even under the column's tone portamento,
+    // which slides on towards its old target (PortaDelay.xm).
+    const bool delayedUnderPortamento = module.tick != 0 && volumeColumnPortamento(module, cell.volume);
     const bool portamento = cell.effect == effectTonePortamento ||
                             cell.effect == effectTonePortamentoVolumeSlide ||
-                            volumeColumnPortamento(module, cell.volume);
+                            (volumeColumnPortamento(module, cell.volume) && !delayedUnderPortamento);
     const bool hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote;
     // In the tracker an instrument number without a note resets the playing instrument
     // (ft2_no_note_ins_envelope.xm); the show's engine switches to the new one.
@@ -92,7 +95,9 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
         const int period = notePeriod(module, realNote, finetuneOf(module, cell, *selection.sample));
         if (!portamento) {
             channel.period = period;
-            channel.targetPeriod = period;
+            if (!delayedUnderPortamento) {
+                channel.targetPeriod = period;
+            }
             channel.updateFlags = ChannelState::trigger;
             restartOscillators(channel);
         } else if (profile.portamentoNoteRestarts) {

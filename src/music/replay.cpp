@@ -125,12 +125,16 @@ void processOtherTick(Module& module) {
         channel.volumeOffset = 0;
         channel.updateFlags = 0;
         const int delay = noteDelay(module, cell);
-        if (delay != 0 && delay == module.tick) {
+        // The tick a delayed cell is taken is its row tick for the volume column.
+        const bool takesCell = delay != 0 && delay == module.tick;
+        if (takesCell) {
             selection = takeCell(module, channel, cell);
         }
         runInstrument(module, channel, *selection.instrument);
         CommandContext context{module, channel, cell, *selection.instrument, *selection.sample};
-        volumeColumnOtherTicks(context, cell.volume);
+        if (!takesCell) {
+            volumeColumnOtherTicks(context, cell.volume);
+        }
         const EffectCommand& command = effectCommand(cell.effect);
         if (command.otherTicks && !profileIgnores(*module.profile, cell.effect, cell.parameter)) {
             command.otherTicks(context, cell.parameter);

@@ -81,7 +81,8 @@ void volumeColumnRowTick(CommandContext& context, uint8_t value) {
             if (profile.volumeColumnShowSubset) {
                 // The row's note changes the pitch without restarting the sample.
                 channel.updateFlags &= ~ChannelState::trigger;
-            } else if (low != 0) {
+            } else if (low != 0 && context.module.tick == 0) {
+                // On the tick of a delayed note the slide keeps its speed.
                 channel.tonePortamentoMemory = static_cast<uint8_t>(low << 4);
             }
             break;

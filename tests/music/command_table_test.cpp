@@ -16,6 +16,7 @@ namespace {
 
 using xm::Cell;
 
+constexpr uint8_t noteC3 = 37;
 constexpr uint8_t noteD4 = 51;
 constexpr uint8_t effectE = 0xE;
 constexpr uint8_t effectG = 0x10;
@@ -132,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"VolumeColumnTonePortamento", tracker, 3,
                  {{.note = noteC4, .instrument = 1}, {.note = noteD4, .volume = 0xF1}},
                  {4608, 4608, 4608, 4608, 4544, 4480}},
+        // ED2 delays D-4 under the column's FF: it plays at its own period on tick 2, and the
+        // slide goes on towards C-3 (5376) at F1's 64 units, from the tick after.
+        TickCase{"NoteDelayedUnderVolumeColumnTonePortamento", tracker, 4,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = noteC3, .volume = 0xF1},
+                  {.note = noteD4, .volume = 0xFF, .effect = effectE, .parameter = 0xD2}},
+                 {4608, 4608, 4608, 4608, 4608, 4672, 4736, 4800, 4800, 4864, 4480, 4544}},
         // Row tick only: E12 moves 8 units, E10 again by the memory, E23 8 + 4 back.
         TickCase{"FinePortamento", tracker, 2,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x12},

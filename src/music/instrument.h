@@ -10,7 +10,6 @@ struct EnvelopePoint {
 };
 
 struct Instrument {
-    static constexpr int maxSamples = 16;
     static constexpr int maxEnvelopePoints = 12;
     static constexpr int keyCount = 96;
     static constexpr int nameLength = 22;
@@ -18,7 +17,7 @@ struct Instrument {
 
     char name[nameLength + 1];  // as the file holds it, zero-terminated
     int sampleCount;
-    Sample* samples[maxSamples];  // slots from sampleCount on point at emptySample()
+    Sample** samples;  // sampleCount records, owned; null when there are none
     uint8_t keyMap[keyCount];     // sample slot per 0-based note
     EnvelopePoint volumeEnvelope[maxEnvelopePoints];
     EnvelopePoint panningEnvelope[maxEnvelopePoints];
@@ -37,6 +36,9 @@ struct Instrument {
     uint8_t vibratoDepth;
     uint8_t vibratoRate;
     uint16_t fadeout;  // subtracted per tick from a 65536-based fade level after key-off
+
+    // The sample a key-map entry names: one the instrument lacks is the empty sample.
+    Sample* sample(int slot) const { return slot < sampleCount ? samples[slot] : emptySample(); }
 };
 
 // The shared instrument selected by instrument numbers that name nothing: no samples, envelopes

@@ -1,7 +1,7 @@
 #include "music/instrument_parser.h"
 
-#include <bit>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,9 +16,15 @@ constexpr int envelopePointBytes = 4;
 constexpr int maxEnvelopeValue = 64;
 
 enum SampleType : uint8_t { forwardLoopBit = 1, pingPongLoopBit = 2, sixteenBitBit = 16 };
-// The byte behind the relative note is 0 for delta-coded PCM; this value marks data packed as
-// 4-bit ADPCM (a table of 16 deltas, then two samples a byte).
+// The byte behind the relative note is 0 for delta-coded PCM; this value marks 8-bit data packed
+// as 4-bit ADPCM: a table of 16 signed deltas, then two frames a byte, the low nibble first, each
+// naming the delta from the frame before.
 constexpr uint8_t adpcmPacking = 0xAD;
+constexpr int adpcmTableBytes = 16;
+
+std::string instrumentName(int index) {
+    return "instrument " + std::to_string(index + 1);
+}
 
 void readEnvelope(EnvelopePoint* points, const uint8_t* bytes) {
     for (int k = 0; k < Instrument::maxEnvelopePoints; ++k) {
@@ -30,10 +36,18 @@ void readEnvelope(EnvelopePoint* points, const uint8_t* bytes) {
 }  // namespace
 
 std::string InstrumentParser::name() const {
-    return "instrument " + std::to_string(index_ + 1);
+    return instrumentName(index_);
+}
+
+std::string InstrumentParser::PendingSample::name() const {
+    return instrumentName(instrumentIndex) + " sample " + std::to_string(sampleIndex);
 }
 
 bool InstrumentParser::parse(Instrument& instrument, int index) {
+    return parseHeaders(instrument, index) && loadSampleData();
+}
+
+bool InstrumentParser::parseHeaders(Instrument& instrument, int index) {
     index_ = index;
     const int64_t start = reader_.tell();
     uint8_t sizeBytes[4];
@@ -44,15 +58,6 @@ bool InstrumentParser::parse(Instrument& instrument, int index) {
     uint8_t countBytes[2];
     reader_.read(countBytes, 2);
     const int sampleCount = readLe16(countBytes);
-    if (sampleCount > Instrument::maxSamples) {
-        reader_.fail(name() + " has " + std::to_string(sampleCount) + " samples (at most 16)",
-                     start + sampleCountOffset);
-        return false;
-    }
-    instrument.sampleCount = sampleCount;
-    for (Sample*& slot : instrument.samples) {
-        slot = emptySample();
-    }
     if (sampleCount == 0) {
         // Also where the file ends early: the missing instruments read as empty ones.
         reader_.seekTo(sampleHeaderStart);
@@ -89,18 +94,28 @@ bool InstrumentParser::parse(Instrument& instrument, int index) {
         reader_.fail(name() + ": sample headers run past the end of the file", sampleHeaderStart);
         return false;
     }
-    int64_t fileBytes[Instrument::maxSamples];
+    // Some trackers save more samples than the 16 of the original one: all are kept, as far as the
+    // key map's bytes can name them.
+    instrument.samples = new Sample*[sampleCount]{};
+    instrument.sampleCount = sampleCount;
     for (int s = 0; s < sampleCount; ++s) {
         instrument.samples[s] = new Sample{};
-        if (!parseSampleHeader(*instrument.samples[s], s, fileBytes[s])) {
+        PendingSample pending{instrument.samples[s], 0, false, index, s};
+        if (!parseSampleHeader(pending)) {
+            return false;
+        }
+        pending_.push_back(pending);
+    }
+    return true;
+}
+
+bool InstrumentParser::loadSampleData() {
+    for (const PendingSample& pending : pending_) {
+        if (!loadSampleData(pending)) {
             return false;
         }
     }
-    for (int s = 0; s < sampleCount; ++s) {
-        if (!loadSampleData(*instrument.samples[s], fileBytes[s], s)) {
-            return false;
-        }
-    }
+    pending_.clear();
     return true;
 }
 
@@ -169,7 +184,8 @@ std::optional<InstrumentParser::EnvelopeProblem> InstrumentParser::checkEnvelope
     return std::nullopt;
 }
 
-bool InstrumentParser::parseSampleHeader(Sample& sample, int sampleIndex, int64_t& fileBytes) {
+bool InstrumentParser::parseSampleHeader(PendingSample& pending) {
+    Sample& sample = *pending.sample;
     const int64_t start = reader_.tell();
     uint8_t fields[14];
     reader_.read(fields, sizeof fields);
@@ -184,12 +200,16 @@ bool InstrumentParser::parseSampleHeader(Sample& sample, int sampleIndex, int64_
     sample.panning = typePanningNotePacking[1];
     sample.relativeNote = static_cast<int8_t>(typePanningNotePacking[2]);
     reader_.readText(sample.name, Sample::nameLength);
-    fileBytes = sample.length;
-    if (typePanningNotePacking[3] == adpcmPacking) {
-        reader_.fail(name() + " sample " + std::to_string(sampleIndex) +
-                         " is stored as 4-bit ADPCM, which is not supported",
-                     start + 17);
-        return false;
+    pending.fileBytes = sample.length;
+    pending.adpcm = typePanningNotePacking[3] == adpcmPacking;
+    if (pending.adpcm) {
+        if (type & sixteenBitBit) {
+            reader_.fail(pending.name() + " is stored as 4-bit ADPCM of 16-bit frames, which is "
+                                          "not supported",
+                         start + 14);
+            return false;
+        }
+        pending.fileBytes = adpcmTableBytes + (int64_t{sample.length} + 1) / 2;
     }
 
     sample.bitsPerSample = (type & sixteenBitBit) ? 16 : 8;
@@ -207,13 +227,14 @@ bool InstrumentParser::parseSampleHeader(Sample& sample, int sampleIndex, int64_
         sample.loopStart /= 2;
         sample.loopLength /= 2;
     }
-    if (sample.loopLength == 0) {
+    // A sample without frames has nothing to loop, whatever its loop fields say.
+    if (sample.loopLength == 0 || sample.length == 0) {
         sample.loopStart = 0;
         sample.loopLength = sample.length;
         sample.loopKind = Sample::noLoop;
     }
     if (uint64_t{sample.loopStart} + sample.loopLength > sample.length) {
-        reader_.fail(name() + " sample " + std::to_string(sampleIndex) + ": loop from " +
+        reader_.fail(pending.name() + ": loop from " +
                          std::to_string(sample.loopStart) + " of length " +
                          std::to_string(sample.loopLength) + " is not inside its " +
                          std::to_string(sample.length) + " frames",
@@ -223,26 +244,37 @@ bool InstrumentParser::parseSampleHeader(Sample& sample, int sampleIndex, int64_
     return true;
 }
 
-bool InstrumentParser::loadSampleData(Sample& sample, int64_t fileBytes, int sampleIndex) {
+bool InstrumentParser::loadSampleData(const PendingSample& pending) {
+    Sample& sample = *pending.sample;
     const int64_t start = reader_.tell();
-    if (!reader_.fits(start, fileBytes)) {
-        reader_.fail(name() + " sample " + std::to_string(sampleIndex) + ": its " +
-                         std::to_string(fileBytes) + " bytes of data run past the end of the file",
+    if (!reader_.fits(start, pending.fileBytes)) {
+        reader_.fail(pending.name() + ": its " + std::to_string(pending.fileBytes) +
+                         " bytes of data run past the end of the file",
                      start);
         return false;
     }
     if (sample.length == 0) {
-        reader_.skip(fileBytes);
+        reader_.skip(pending.fileBytes);
         return true;
     }
     const int byteCount = static_cast<int>(int64_t{sample.bitsPerSample} * sample.length / 8);
     sample.data = new int16_t[sample.length + Sample::paddingFrames]{};
     auto* bytes = reinterpret_cast<uint8_t*>(sample.data);
     if (sampleLoader_) {
-        sampleLoader_(bytes, byteCount, sample.bitsPerSample, index_, sampleIndex);
-        reader_.skip(byteCount);
+        sampleLoader_(bytes, byteCount, sample.bitsPerSample, pending.instrumentIndex,
+                      pending.sampleIndex);
+        reader_.skip(pending.fileBytes);
+        if (sample.bitsPerSample == 16) {
+            for (uint32_t k = 0; k < sample.length; ++k) {
+                sample.data[k] = static_cast<int16_t>(readLe16(bytes + 2 * k));
+            }
+        }
+    } else if (pending.adpcm) {
+        decodeAdpcm(sample, pending.fileBytes);
     } else {
-        reader_.read(bytes, byteCount);
+        readDeltaPcm(sample, byteCount);
+        // A 16-bit sample with an odd byte count leaves one byte behind.
+        reader_.skip(pending.fileBytes - byteCount);
     }
     if (sample.bitsPerSample == 8) {
         // In place, from the end: each byte becomes the high byte of a 16-bit value.
@@ -250,22 +282,7 @@ bool InstrumentParser::loadSampleData(Sample& sample, int64_t fileBytes, int sam
             sample.data[k] = static_cast<int16_t>(static_cast<int8_t>(bytes[k]) * 256);
         }
         sample.bitsPerSample = 16;
-    } else if constexpr (std::endian::native == std::endian::big) {
-        for (uint32_t k = 0; k < sample.length; ++k) {
-            sample.data[k] = static_cast<int16_t>(readLe16(bytes + 2 * k));
-        }
     }
-    if (!sampleLoader_) {
-        // Delta coding with 16-bit wrap-around; for 8-bit data this equals decoding the bytes
-        // with 8-bit wrap-around and scaling afterwards.
-        uint16_t sum = 0;
-        for (uint32_t k = 0; k < sample.length; ++k) {
-            sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(sample.data[k]));
-            sample.data[k] = static_cast<int16_t>(sum);
-        }
-    }
-    // A 16-bit sample with an odd byte count leaves one byte behind.
-    reader_.skip(fileBytes - byteCount);
     // The loop guard is what interpolation reads behind the last frame of the loop.
     const uint32_t loopEnd = sample.loopStart + sample.loopLength;
     if (sample.loopKind == Sample::forwardLoop) {
@@ -274,4 +291,38 @@ bool InstrumentParser::loadSampleData(Sample& sample, int64_t fileBytes, int sam
         sample.data[loopEnd] = sample.data[loopEnd - 1];
     }
     return true;
+}
+
+// Leaves the frames as the file's bytes decode: 8-bit ones as bytes at the start of data, 16-bit
+// ones as values.
+void InstrumentParser::readDeltaPcm(Sample& sample, int byteCount) {
+    auto* bytes = reinterpret_cast<uint8_t*>(sample.data);
+    reader_.read(bytes, byteCount);
+    if (sample.bitsPerSample == 8) {
+        int8_t sum = 0;
+        for (uint32_t k = 0; k < sample.length; ++k) {
+            sum = static_cast<int8_t>(sum + static_cast<int8_t>(bytes[k]));
+            bytes[k] = static_cast<uint8_t>(sum);
+        }
+        return;
+    }
+    uint16_t sum = 0;
+    for (uint32_t k = 0; k < sample.length; ++k) {
+        sum = static_cast<uint16_t>(sum + readLe16(bytes + 2 * k));
+        sample.data[k] = static_cast<int16_t>(sum);
+    }
+}
+
+// Leaves the 8-bit frames as bytes at the start of data, as readDeltaPcm does.
+void InstrumentParser::decodeAdpcm(Sample& sample, int64_t fileBytes) {
+    std::vector<uint8_t> packed(static_cast<size_t>(fileBytes));
+    reader_.read(packed.data(), static_cast<int>(fileBytes));
+    auto* bytes = reinterpret_cast<uint8_t*>(sample.data);
+    int8_t value = 0;
+    for (uint32_t k = 0; k < sample.length; ++k) {
+        const uint8_t pair = packed[adpcmTableBytes + k / 2];
+        const int nibble = (k % 2 == 0) ? (pair & 0xF) : (pair >> 4);
+        value = static_cast<int8_t>(value + static_cast<int8_t>(packed[nibble]));
+        bytes[k] = static_cast<uint8_t>(value);
+    }
 }

@@ -2,19 +2,25 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "music/module.h"
 #include "music/stream_reader.h"
 
-// Reads one instrument of an XM stream: its header with key map and envelopes, its sample
-// headers and then their data, converted to 16-bit PCM with a loop guard.
+// Reads the instruments of an XM stream: each one's header with key map and envelopes, its sample
+// headers and their data, converted to 16-bit PCM with a loop guard.
 class InstrumentParser {
 public:
     InstrumentParser(StreamReader& reader, SampleLoader sampleLoader)
         : reader_(reader), sampleLoader_(sampleLoader) {}
 
+    // The headers and then the data of one instrument, as files of version 0x0104 hold them.
     // index is 0-based; messages number instruments from 1, as trackers do.
     bool parse(Instrument& instrument, int index);
+    // The instrument and sample headers only; older files keep the data behind the patterns.
+    bool parseHeaders(Instrument& instrument, int index);
+    // The data of every sample whose header was read since the last call, in that order.
+    bool loadSampleData();
 
 private:
     struct Envelope {
@@ -31,14 +37,28 @@ private:
         int64_t offset;
     };
 
+    // A sample whose header is read and whose data is still to come.
+    struct PendingSample {
+        Sample* sample;
+        int64_t fileBytes;  // what the file stores of its data
+        bool adpcm;
+        int instrumentIndex;
+        int sampleIndex;
+
+        std::string name() const;
+    };
+
     void readHeader(Instrument& instrument, const uint8_t* bytes);
     std::optional<EnvelopeProblem> checkEnvelope(const Envelope& envelope, const char* kind,
                                                  int64_t offset);
-    bool parseSampleHeader(Sample& sample, int sampleIndex, int64_t& fileBytes);
-    bool loadSampleData(Sample& sample, int64_t fileBytes, int sampleIndex);
+    bool parseSampleHeader(PendingSample& pending);
+    bool loadSampleData(const PendingSample& pending);
+    void readDeltaPcm(Sample& sample, int byteCount);
+    void decodeAdpcm(Sample& sample, int64_t fileBytes);
     std::string name() const;
 
     StreamReader& reader_;
     SampleLoader sampleLoader_;
     int index_ = 0;
+    std::vector<PendingSample> pending_;
 };

@@ -62,9 +62,10 @@ Selection selectSample(const Module& module, const ChannelState& channel) {
         return {emptyInstrument(), emptySample()};
     }
     Instrument* instrument = &module.instruments[channel.instrument];
-    const int slot = channel.note < Instrument::keyCount ? instrument->keyMap[channel.note]
-                                                         : Instrument::maxSamples;
-    return {instrument, slot < Instrument::maxSamples ? instrument->samples[slot] : emptySample()};
+    if (channel.note >= Instrument::keyCount) {
+        return {instrument, emptySample()};
+    }
+    return {instrument, instrument->sample(instrument->keyMap[channel.note])};
 }
 
 Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cell) {

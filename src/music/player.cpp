@@ -28,6 +28,7 @@ void freeModule(Module* module) {
                 delete sample;
             }
         }
+        delete[] instrument.samples;
     }
     delete[] module->instruments;
     for (int p = 0; module->patterns && p < module->patternCount; ++p) {

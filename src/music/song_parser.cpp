@@ -16,8 +16,13 @@ constexpr int64_t headerSizeOffset = 60;
 constexpr uint32_t minimumHeaderSize = 20;
 // After the header size: eight 16-bit fields and the 256-byte order table.
 constexpr int songHeaderBytes = 16 + Module::orderTableSize;
-// The file's pattern header: length, packing type, row count, packed size.
+// The file's pattern header: length, packing type, row count, packed size. Before version
+// 0x0104 the row count is one byte holding the rows less one.
 constexpr int patternHeaderBytes = 9;
+constexpr int oldPatternHeaderBytes = 8;
+// Before this version the file holds every instrument and sample header first, then the
+// patterns, then the data of all samples.
+constexpr uint16_t patternsFirstVersion = 0x0104;
 constexpr int missingPatternRows = 64;
 constexpr int keyOffInFile = 97;
 constexpr int highestNote = 96;
@@ -30,7 +35,19 @@ std::string counted(const char* what, int64_t index) {
 }  // namespace
 
 bool SongParser::parse() {
-    return parseHeader() && parsePatterns() && parseInstruments();
+    if (!parseHeader()) {
+        return false;
+    }
+    if (version_ >= patternsFirstVersion) {
+        return parsePatterns() && parseInstruments();
+    }
+    module_.instruments = new Instrument[module_.instrumentCount]{};
+    for (int index = 0; index < module_.instrumentCount; ++index) {
+        if (!instruments_.parseHeaders(module_.instruments[index], index)) {
+            return false;
+        }
+    }
+    return parsePatterns() && instruments_.loadSampleData();
 }
 
 bool SongParser::parseHeader() {
@@ -44,6 +61,9 @@ bool SongParser::parseHeader() {
     reader_.readText(module_.title, Module::nameLength);
     reader_.skip(1);
     reader_.readText(module_.trackerName, Module::nameLength);
+    uint8_t versionBytes[2];
+    reader_.read(versionBytes, 2);
+    version_ = readLe16(versionBytes);
     module_.tickHandler = processTick;
     module_.profile = &showProfile();
     module_.initialGlobalVolume = 64;
@@ -131,19 +151,21 @@ bool SongParser::parsePatterns() {
 
 bool SongParser::parsePattern(Pattern& pattern, int index) {
     const int64_t start = reader_.tell();
-    if (!reader_.fits(start, patternHeaderBytes)) {
+    const bool oneByteRows = version_ < patternsFirstVersion;
+    const int headerBytes = oneByteRows ? oldPatternHeaderBytes : patternHeaderBytes;
+    if (!reader_.fits(start, headerBytes)) {
         reader_.fail(counted("pattern", index) + ": header runs past the end of the file", start);
         return false;
     }
     uint8_t header[patternHeaderBytes];
-    reader_.read(header, patternHeaderBytes);
+    reader_.read(header, headerBytes);
     const uint32_t headerLength = readLe32(header);
-    const int rows = readLe16(header + 5);
-    const int packedSize = readLe16(header + 7);
+    const int rows = oneByteRows ? header[5] + 1 : readLe16(header + 5);
+    const int packedSize = readLe16(header + headerBytes - 2);
     const int64_t dataStart = start + headerLength;
-    if (headerLength < patternHeaderBytes) {
+    if (headerLength < static_cast<uint32_t>(headerBytes)) {
         reader_.fail(counted("pattern", index) + ": header length " + std::to_string(headerLength) +
-                         " is shorter than 9 bytes",
+                         " is shorter than " + std::to_string(headerBytes) + " bytes",
                      start);
     } else if (!reader_.fits(start, headerLength)) {
         reader_.fail(counted("pattern", index) + ": header length " + std::to_string(headerLength) +
@@ -209,9 +231,8 @@ void SongParser::unpackCells(const uint8_t* packed, int packedSize, PatternCell*
 
 bool SongParser::parseInstruments() {
     module_.instruments = new Instrument[module_.instrumentCount]{};
-    InstrumentParser parser(reader_, module_.sampleLoader);
     for (int index = 0; index < module_.instrumentCount; ++index) {
-        if (!parser.parse(module_.instruments[index], index)) {
+        if (!instruments_.parse(module_.instruments[index], index)) {
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "music/instrument_parser.h"
 #include "music/module.h"
 #include "music/stream_reader.h"
 
@@ -8,7 +9,8 @@
 // or writing outside its records; what cannot be played is reported through the reader.
 class SongParser {
 public:
-    SongParser(StreamReader& reader, Module& module) : reader_(reader), module_(module) {}
+    SongParser(StreamReader& reader, Module& module)
+        : reader_(reader), module_(module), instruments_(reader, module.sampleLoader) {}
 
     bool parse();
 
@@ -21,5 +23,7 @@ private:
 
     StreamReader& reader_;
     Module& module_;
+    InstrumentParser instruments_;
+    uint16_t version_ = 0;
     int filePatternCount_ = 0;
 };

@@ -2,8 +2,9 @@
 
 #include "music/memory_stream.h"
 
-LoadedSong loadBytes(const std::vector<uint8_t>& bytes, LoadError* error) {
+LoadedSong loadBytes(const std::vector<uint8_t>& bytes, LoadError* error,
+                     SampleLoader sampleLoader) {
     setMemoryStreamSource(bytes.data(), static_cast<int>(bytes.size()));
     useMemoryStream();
-    return LoadedSong(loadSong("", nullptr, error));
+    return LoadedSong(loadSong("", sampleLoader, error));
 }

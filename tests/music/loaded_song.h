@@ -15,4 +15,5 @@ struct SongRelease {
 using LoadedSong = std::unique_ptr<Module, SongRelease>;
 
 // The bytes must outlive nothing but the call: the loader copies all it keeps.
-LoadedSong loadBytes(const std::vector<uint8_t>& bytes, LoadError* error = nullptr);
+LoadedSong loadBytes(const std::vector<uint8_t>& bytes, LoadError* error = nullptr,
+                     SampleLoader sampleLoader = nullptr);

@@ -269,9 +269,9 @@ TEST(Loader, ReadsTheInstrumentHeader) {
     EXPECT_EQ(loaded.volumeEnvelopeFlags, 3);
     // One point is no envelope: its flags are cleared.
     EXPECT_EQ(loaded.panningEnvelopeFlags, 0);
-    for (int s = 1; s < 16; ++s) {
-        EXPECT_EQ(loaded.samples[s], emptySample());
-    }
+    // Key-map entries beyond the instrument's samples select the empty sample.
+    EXPECT_EQ(loaded.sample(1), emptySample());
+    EXPECT_EQ(loaded.sample(255), emptySample());
     const Sample& sample = firstSample(song);
     EXPECT_EQ(sample.volume, 40);
     EXPECT_EQ(sample.finetune, -16);
@@ -287,14 +287,12 @@ TEST(Loader, EnvelopeValuesAbove64AreTakenAs64) {
     EXPECT_EQ(song->instruments[0].volumeEnvelope[1].y, 64);
 }
 
-TEST(Loader, InstrumentsWithoutSamplesPointEverySlotAtTheEmptySample) {
+TEST(Loader, InstrumentsWithoutSamplesSelectTheEmptySample) {
     const LoadedSong song = loadBytes(
         XmBuilder().pattern(1).instrument({}).instrument(instrumentWith({.values = {1}})).build());
     ASSERT_NE(song, nullptr);
     EXPECT_EQ(song->instruments[0].sampleCount, 0);
-    for (Sample* slot : song->instruments[0].samples) {
-        EXPECT_EQ(slot, emptySample());
-    }
+    EXPECT_EQ(song->instruments[0].sample(0), emptySample());
     EXPECT_EQ(song->instruments[1].sampleCount, 1);
     EXPECT_EQ(song->instruments[1].samples[0]->data[0], 256);
 }

@@ -103,13 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"PatternHeaderLengthBelowNine",
                       [] { return XmBuilder().rawPattern(1, {0x80}, 5).build(); },
                       "pattern 0: header length 5 is shorter than 9 bytes", 336},
-        MalformedCase{"SeventeenSamples",
+        MalformedCase{"MoreSampleHeadersThanTheFileHolds",
                       [] {
                           xm::Instrument instrument = plainInstrument();
-                          instrument.sampleCountField = 17;
+                          instrument.sampleCountField = 0xFFFF;
                           return withInstrument(instrument);
                       },
-                      "instrument 1 has 17 samples (at most 16)", firstInstrument + 27},
+                      "instrument 1: sample headers run past the end of the file",
+                      firstInstrument + 263},
         MalformedCase{"HugeInstrumentHeader",
                       [] {
                           xm::Instrument instrument = plainInstrument();
@@ -157,12 +158,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "instrument 1 sample 0: loop from 2 of length 4294967295 is not inside its "
                       "4 frames",
                       firstSampleHeader},
-        MalformedCase{"AdpcmSample",
+        MalformedCase{"AdpcmOf16BitFrames",
                       [] {
-                          return withSample({.values = {1, 2, 3, 4}, .packing = 0xAD});
+                          return withSample(
+                              {.values = {1, 2, 3, 4}, .sixteenBit = true, .packing = 0xAD});
                       },
-                      "instrument 1 sample 0 is stored as 4-bit ADPCM, which is not supported",
-                      firstSampleHeader + 17},
+                      "instrument 1 sample 0 is stored as 4-bit ADPCM of 16-bit frames, which "
+                      "is not supported",
+                      firstSampleHeader + 14},
+        // Five frames take the 16-byte table and three bytes.
+        MalformedCase{"AdpcmDataCutShort",
+                      [] {
+                          return withSample({.packing = 0xAD,
+                                             .lengthField = 5,
+                                             .rawData = std::vector<uint8_t>(18, 0)});
+                      },
+                      "instrument 1 sample 0: its 19 bytes of data run past the end of the file",
+                      firstSampleHeader + 40},
         MalformedCase{"HugeSampleLength",
                       [] {
                           return withSample({.values = {1, 2}, .lengthField = 0x7FFFFFFF});

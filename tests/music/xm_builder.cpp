@@ -131,12 +131,18 @@ XmBuilder& XmBuilder::instrumentCountField(int count) {
     return *this;
 }
 
-XmBuilder& XmBuilder::pattern(int rows, std::vector<Cell> cells) {
-    patterns_.push_back({rows, pack(cells, rows), 9});
+XmBuilder& XmBuilder::version(uint16_t value) {
+    version_ = value;
     return *this;
 }
 
-XmBuilder& XmBuilder::rawPattern(int rows, std::vector<uint8_t> packed, uint32_t headerLength) {
+XmBuilder& XmBuilder::pattern(int rows, std::vector<Cell> cells) {
+    patterns_.push_back({rows, pack(cells, rows), std::nullopt});
+    return *this;
+}
+
+XmBuilder& XmBuilder::rawPattern(int rows, std::vector<uint8_t> packed,
+                                 std::optional<uint32_t> headerLength) {
     patterns_.push_back({rows, std::move(packed), headerLength});
     return *this;
 }
@@ -181,7 +187,7 @@ std::vector<uint8_t> XmBuilder::build() {
     putText(out, title_, 20);
     put8(out, 0x1A);
     putText(out, trackerName_, 20);
-    put16(out, 0x0104);
+    put16(out, version_);
     boundaries_.push_back({"song header", out.size()});
     put32(out, headerSize_);
     put16(out, songLength_.value_or(static_cast<int>(orders_.size())));
@@ -197,28 +203,59 @@ std::vector<uint8_t> XmBuilder::build() {
     out.insert(out.end(), orderTable.begin(), orderTable.end());
     fitTo(out, 60 + size_t{headerSize_});
 
-    for (size_t p = 0; p < patterns_.size(); ++p) {
-        const PatternData& pattern = patterns_[p];
-        boundaries_.push_back({"pattern " + std::to_string(p) + " header", out.size()});
-        put32(out, pattern.headerLength);
-        put8(out, 0);
-        put16(out, pattern.rows);
-        put16(out, static_cast<int>(pattern.packed.size()));
-        fitTo(out, out.size() - 9 + std::max<size_t>(pattern.headerLength, 9));
-        if (!pattern.packed.empty()) {
-            boundaries_.push_back({"pattern " + std::to_string(p) + " data", out.size()});
-            out.insert(out.end(), pattern.packed.begin(), pattern.packed.end());
+    std::vector<SampleData> data;
+    if (version_ < 0x0104) {
+        for (size_t i = 0; i < instruments_.size(); ++i) {
+            writeInstrument(out, instruments_[i], static_cast<int>(i), data);
         }
-    }
-    for (size_t i = 0; i < instruments_.size(); ++i) {
-        writeInstrument(out, instruments_[i], static_cast<int>(i));
+        writePatterns(out);
+        writeSampleData(out, data);
+    } else {
+        writePatterns(out);
+        for (size_t i = 0; i < instruments_.size(); ++i) {
+            writeInstrument(out, instruments_[i], static_cast<int>(i), data);
+            writeSampleData(out, data);
+        }
     }
     boundaries_.push_back({"end of file", out.size()});
     return out;
 }
 
-void XmBuilder::writeInstrument(std::vector<uint8_t>& out, const Instrument& instrument,
-                                int index) {
+void XmBuilder::writePatterns(std::vector<uint8_t>& out) {
+    const bool oneByteRows = version_ < 0x0104;
+    const uint32_t headerBytes = oneByteRows ? 8 : 9;
+    for (size_t p = 0; p < patterns_.size(); ++p) {
+        const PatternData& pattern = patterns_[p];
+        const uint32_t headerLength = pattern.headerLength.value_or(headerBytes);
+        boundaries_.push_back({"pattern " + std::to_string(p) + " header", out.size()});
+        put32(out, headerLength);
+        put8(out, 0);
+        if (oneByteRows) {
+            put8(out, pattern.rows - 1);
+        } else {
+            put16(out, pattern.rows);
+        }
+        put16(out, static_cast<int>(pattern.packed.size()));
+        fitTo(out, out.size() - headerBytes + std::max(headerLength, headerBytes));
+        if (!pattern.packed.empty()) {
+            boundaries_.push_back({"pattern " + std::to_string(p) + " data", out.size()});
+            out.insert(out.end(), pattern.packed.begin(), pattern.packed.end());
+        }
+    }
+}
+
+void XmBuilder::writeSampleData(std::vector<uint8_t>& out, std::vector<SampleData>& data) {
+    for (const SampleData& sample : data) {
+        if (!sample.bytes.empty()) {
+            boundaries_.push_back({sample.name, out.size()});
+            out.insert(out.end(), sample.bytes.begin(), sample.bytes.end());
+        }
+    }
+    data.clear();
+}
+
+void XmBuilder::writeInstrument(std::vector<uint8_t>& out, const Instrument& instrument, int index,
+                                std::vector<SampleData>& data) {
     const std::string name = "instrument " + std::to_string(index + 1);
     const size_t start = out.size();
     boundaries_.push_back({name + " header", start});
@@ -255,11 +292,11 @@ void XmBuilder::writeInstrument(std::vector<uint8_t>& out, const Instrument& ins
         return;
     }
     boundaries_.push_back({name + " sample headers", out.size()});
-    std::vector<std::vector<uint8_t>> data;
-    for (const Sample& sample : instrument.samples) {
-        data.push_back(codedData(sample));
+    for (size_t s = 0; s < instrument.samples.size(); ++s) {
+        const Sample& sample = instrument.samples[s];
+        data.push_back({name + " sample " + std::to_string(s) + " data", codedData(sample)});
         const uint32_t unit = sample.sixteenBit ? 2 : 1;
-        put32(out, sample.lengthField.value_or(static_cast<uint32_t>(data.back().size())));
+        put32(out, sample.lengthField.value_or(static_cast<uint32_t>(data.back().bytes.size())));
         put32(out, sample.loopStart * unit);
         put32(out, sample.loopLength * unit);
         put8(out, sample.volume);
@@ -269,12 +306,6 @@ void XmBuilder::writeInstrument(std::vector<uint8_t>& out, const Instrument& ins
         put8(out, sample.relativeNote);
         put8(out, sample.packing);
         putText(out, sample.name, 22);
-    }
-    for (size_t s = 0; s < data.size(); ++s) {
-        if (!data[s].empty()) {
-            boundaries_.push_back({name + " sample " + std::to_string(s) + " data", out.size()});
-            out.insert(out.end(), data[s].begin(), data[s].end());
-        }
     }
 }
 

@@ -84,10 +84,14 @@ public:
     XmBuilder& headerSize(uint32_t size);
     XmBuilder& patternCountField(int count);
     XmBuilder& instrumentCountField(int count);
+    // Below 0x0104 the file holds every instrument and sample header first, then the patterns
+    // with 8-byte headers (one byte of rows less one), then the data of all samples.
+    XmBuilder& version(uint16_t value);
     // Cells row by row, rows * channels of them at most; missing ones are empty.
     XmBuilder& pattern(int rows, std::vector<Cell> cells = {});
     // A pattern whose packed data is given byte by byte.
-    XmBuilder& rawPattern(int rows, std::vector<uint8_t> packed, uint32_t headerLength = 9);
+    XmBuilder& rawPattern(int rows, std::vector<uint8_t> packed,
+                          std::optional<uint32_t> headerLength = std::nullopt);
     XmBuilder& instrument(Instrument instrument);
 
     std::vector<uint8_t> build();
@@ -98,11 +102,19 @@ private:
     struct PatternData {
         int rows;
         std::vector<uint8_t> packed;
-        uint32_t headerLength;
+        std::optional<uint32_t> headerLength;  // 9, or 8 before version 0x0104, when not given
+    };
+    // The data of one sample, written after all headers of its instrument or of the file.
+    struct SampleData {
+        std::string name;
+        std::vector<uint8_t> bytes;
     };
 
     std::vector<uint8_t> pack(const std::vector<Cell>& cells, int rows) const;
-    void writeInstrument(std::vector<uint8_t>& out, const Instrument& instrument, int index);
+    void writePatterns(std::vector<uint8_t>& out);
+    void writeInstrument(std::vector<uint8_t>& out, const Instrument& instrument, int index,
+                         std::vector<SampleData>& data);
+    void writeSampleData(std::vector<uint8_t>& out, std::vector<SampleData>& data);
 
     std::string title_;
     std::string trackerName_;
@@ -113,6 +125,7 @@ private:
     int speed_ = 6;
     int bpm_ = 125;
     int flags_ = 1;
+    uint16_t version_ = 0x0104;
     uint32_t headerSize_ = 276;
     std::optional<int> patternCountField_;
     std::optional<int> instrumentCountField_;

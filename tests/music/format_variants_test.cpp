@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "music/named_case.h"
+
+#include <cstring>
+
+#include "music/loaded_song.h"
+#include "music/note_column.h"
+#include "music/xm_builder.h"
+
+// Files that trackers other than the original one saved, or that its older versions saved:
+// samples packed as 4-bit ADPCM, more than 16 samples in an instrument, the layout of format
+// versions below 0x0104.
+namespace {
+
+using xm::Cell;
+using xm::XmBuilder;
+
+// The delta each nibble names, then the packed frames.
+std::vector<uint8_t> adpcmData(std::vector<uint8_t> packed) {
+    std::vector<uint8_t> data = {0, 1, 2, 4, 8, 16, 32, 64, 0xFF, 0xFE, 0xFC, 0xF8, 0xF0, 0xE0,
+                                 0xD0, 0xC0};
+    data.insert(data.end(), packed.begin(), packed.end());
+    return data;
+}
+
+xm::Sample adpcmSample(uint32_t frames, std::vector<uint8_t> packed) {
+    return {.packing = 0xAD, .lengthField = frames, .rawData = adpcmData(std::move(packed))};
+}
+
+struct AdpcmCase {
+    const char* name;
+    std::vector<uint8_t> packed;
+    std::vector<int> frames;  // 8-bit values
+};
+
+class AdpcmTest : public testing::TestWithParam<AdpcmCase> {};
+
+// An ADPCM sample followed by a plain one: the plain one is found only when the packed one's
+// bytes are counted right.
+TEST_P(AdpcmTest, FramesSumTheDeltasTheirNibblesName) {
+    const AdpcmCase& c = GetParam();
+    xm::Instrument instrument;
+    instrument.samples.push_back(
+        adpcmSample(static_cast<uint32_t>(c.frames.size()), c.packed));
+    instrument.samples.push_back({.values = {-77}});
+    const LoadedSong song = loadBytes(XmBuilder().pattern(1).instrument(instrument).build());
+    ASSERT_NE(song, nullptr);
+    const Sample& sample = *song->instruments[0].samples[0];
+    ASSERT_EQ(sample.length, c.frames.size());
+    for (size_t k = 0; k < c.frames.size(); ++k) {
+        EXPECT_EQ(sample.data[k], c.frames[k] * 256) << k;
+    }
+    EXPECT_EQ(song->instruments[0].samples[1]->data[0], -77 * 256);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdpcmTest,
+    testing::Values(
+        // Low nibble first: 1 (+1), 2 (+2), F (-64), 8 (-1), 5 (+16); the last byte's high
+        // nibble lies behind the last frame.
+        AdpcmCase{"LowNibbleFirst", {0x21, 0x8F, 0x95}, {1, 3, -61, -62, -46}},
+        // The sum wraps around as an 8-bit value: 64 + 64 is -128.
+        AdpcmCase{"SumWrapsAtEightBits", {0x77, 0x07}, {64, -128, -64}},
+        AdpcmCase{"EvenFrameCount", {0x00, 0xC3}, {0, 0, 4, -12}}),
+    [](const testing::TestParamInfo<AdpcmCase>& info) { return info.param.name; });
+
+// What the loader was asked for, per sample of the first instrument.
+int loaderByteCounts[2];
+int loaderBits[2];
+
+void fillWithFives(void* destination, int byteCount, int bitsPerSample, int, int sampleIndex) {
+    loaderByteCounts[sampleIndex] = byteCount;
+    loaderBits[sampleIndex] = bitsPerSample;
+    std::memset(destination, 5, static_cast<size_t>(byteCount));
+}
+
+// A sample loader hands over plain 8-bit frames in place of the packed bytes, which are skipped.
+TEST(Loader, ASampleLoaderProvidesTheFramesOfAnAdpcmSample) {
+    xm::Instrument instrument;
+    instrument.samples.push_back(adpcmSample(5, {0x21, 0x8F, 0x95}));
+    instrument.samples.push_back({.values = {-77}});
+    const LoadedSong song =
+        loadBytes(XmBuilder().pattern(1).instrument(instrument).build(), nullptr, fillWithFives);
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(loaderByteCounts[0], 5);
+    EXPECT_EQ(loaderBits[0], 8);
+    const Sample& sample = *song->instruments[0].samples[0];
+    EXPECT_EQ(sample.data[0], 5 * 256);
+    EXPECT_EQ(sample.data[4], 5 * 256);
+    EXPECT_EQ(loaderByteCounts[1], 1);
+}
+
+// Sample s holds the single value s + 1; the key map sends the first note to the last sample.
+TEST(Loader, AnInstrumentMayHoldMoreThanSixteenSamples) {
+    xm::Instrument instrument;
+    for (int s = 0; s < 20; ++s) {
+        instrument.samples.push_back({.values = {s + 1}});
+    }
+    instrument.keyMap[0] = 19;
+    instrument.keyMap[1] = 20;
+    xm::Instrument after;
+    after.samples.push_back({.values = {-3}});
+    const LoadedSong song =
+        loadBytes(XmBuilder().pattern(1).instrument(instrument).instrument(after).build());
+    ASSERT_NE(song, nullptr);
+    const Instrument& loaded = song->instruments[0];
+    ASSERT_EQ(loaded.sampleCount, 20);
+    EXPECT_EQ(loaded.samples[16]->data[0], 17 * 256);
+    EXPECT_EQ(loaded.samples[19]->data[0], 20 * 256);
+    EXPECT_EQ(song->instruments[1].samples[0]->data[0], -3 * 256);
+
+    ChannelState channel{};
+    channel.instrument = 0;
+    channel.note = 0;
+    EXPECT_EQ(selectSample(*song, channel).sample, loaded.samples[19]);
+    channel.note = 1;
+    EXPECT_EQ(selectSample(*song, channel).sample, emptySample());
+}
+
+// Version 0x0102 keeps the headers of all instruments first, then patterns whose row count is
+// one byte less one, then the data of all samples.
+TEST(Loader, ReadsTheLayoutOfVersionsBelow0x0104) {
+    xm::Instrument first;
+    first.samples = {{.values = {1, 2, 3}}, {.values = {100, -100}, .sixteenBit = true}};
+    xm::Instrument second;
+    second.samples = {{.values = {-5}, .loopBits = 1, .loopLength = 1}};
+    std::vector<Cell> lastRow(99);
+    lastRow.push_back({.note = 13, .instrument = 2, .effect = 0x0F, .parameter = 3});
+    XmBuilder builder;
+    builder.version(0x0102)
+        .orders({0, 1})
+        .pattern(100, lastRow)
+        .pattern(256)
+        .instrument(first)
+        .instrument({})
+        .instrument(second);
+    const LoadedSong song = loadBytes(builder.build());
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->patterns[0].rowCount, 100);
+    EXPECT_EQ(song->patterns[1].rowCount, 256);
+    const PatternCell& cell = song->patterns[0].cells[99];
+    EXPECT_EQ(cell.note, 13);
+    EXPECT_EQ(cell.instrument, 2);
+    EXPECT_EQ(cell.effect, 0x0F);
+    EXPECT_EQ(cell.parameter, 3);
+    ASSERT_EQ(song->instruments[0].sampleCount, 2);
+    EXPECT_EQ(song->instruments[0].samples[0]->data[2], 3 * 256);
+    EXPECT_EQ(song->instruments[0].samples[1]->data[1], -100);
+    EXPECT_EQ(song->instruments[1].sampleCount, 0);
+    const Sample& looped = *song->instruments[2].samples[0];
+    EXPECT_EQ(looped.data[0], -5 * 256);
+    EXPECT_EQ(looped.loopKind, Sample::forwardLoop);
+}
+
+// A sample without frames has nothing to loop: its loop fields are not checked against it.
+TEST(Loader, ASampleWithoutFramesPlaysAsNotLooped) {
+    xm::Instrument instrument;
+    instrument.samples = {{.loopBits = 1, .loopLength = 318}, {.values = {9}}};
+    const LoadedSong song = loadBytes(XmBuilder().pattern(1).instrument(instrument).build());
+    ASSERT_NE(song, nullptr);
+    const Sample& empty = *song->instruments[0].samples[0];
+    EXPECT_EQ(empty.length, 0u);
+    EXPECT_EQ(empty.loopKind, Sample::noLoop);
+    EXPECT_EQ(empty.data, nullptr);
+    EXPECT_EQ(song->instruments[0].samples[1]->data[0], 9 * 256);
+}
+
+}  // namespace

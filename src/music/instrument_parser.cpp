@@ -6,7 +6,6 @@
 namespace {
 
 // Offsets inside the instrument header, from its start.
-constexpr int sampleCountOffset = 27;
 constexpr int extendedHeaderOffset = 29;
 // Sample header size, key map, two envelopes of 12 points and the 16 bytes of counts,
 // indices, flags, vibrato and fadeout.

@@ -28,6 +28,7 @@ struct ChannelState {
     enum UpdateFlag : uint8_t { updatePitch = 1, updateVolume = 2, updatePanning = 4, trigger = 8 };
 
     uint8_t note;  // 0-based
+    int finetune;  // of the last note, -128..127
     uint8_t updateFlags;
     Voice* voice;
     int period;

@@ -48,11 +48,17 @@ void restartOscillators(ChannelState& channel) {
     channel.retriggerCount = 0;
 }
 
-int finetuneOf(const Module& module, const PatternCell& cell, const Sample& sample) {
+// The finetune of the row's note: E5x's, otherwise the sample's for a new note and the
+// channel's, that of its last note, for the target of tone portamento (finetune.xm).
+int finetuneOf(const Module& module, const ChannelState& channel, const PatternCell& cell,
+               const Sample& sample, bool portamento) {
     const bool setsFinetune = cell.effect == effectExtended &&
                               (cell.parameter >> 4) == extendedFinetune &&
                               !profileIgnores(*module.profile, cell.effect, cell.parameter);
-    return setsFinetune ? ((cell.parameter & 0xF) - 8) * 16 : sample.finetune;
+    if (setsFinetune) {
+        return ((cell.parameter & 0xF) - 8) * 16;
+    }
+    return portamento ? channel.finetune : sample.finetune;
 }
 
 }  // namespace
@@ -93,7 +99,8 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
         // Signed and clamped: a negative relative note makes a low note, not a wrapped one.
         const int realNote = std::clamp(selection.sample->relativeNote + cell.note - 1, 0,
                                         highestRealNote);
-        const int period = notePeriod(module, realNote, finetuneOf(module, cell, *selection.sample));
+        channel.finetune = finetuneOf(module, channel, cell, *selection.sample, portamento);
+        const int period = notePeriod(module, realNote, channel.finetune);
         if (!portamento) {
             channel.period = period;
             if (!delayedUnderPortamento) {

@@ -172,6 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"SetFinetune", tracker, 1,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x50}},
                  {4672}},
+        // E5F's finetune (112, 56 units up) stays with the channel: tone portamento slides to
+        // D-4 at it (4424), and only a new note takes the sample's (0) again.
+        TickCase{"TonePortamentoKeepsTheChannelsFinetune", tracker, 2,
+                 {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x5F},
+                  {.note = noteD4, .effect = 0x3, .parameter = 0xFF},
+                  {.note = noteC4}},
+                 {4552, 4552, 4552, 4424, 4608, 4608}},
         // C-4 at 1712 under the Amiga table; slides move the period by 4 units a tick too.
         TickCase{"AmigaTable", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = 0x1, .parameter = 2}},

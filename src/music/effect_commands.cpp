@@ -124,7 +124,7 @@ void globalVolumeSlideOtherTicks(CommandContext& context, int) {
 
 void keyOffAtTick(CommandContext& context, int parameter) {
     if (!context.module.profile->keyOffCommandAtOnce && context.module.tick == parameter) {
-        keyOffChannel(context.channel, context.instrument);
+        keyOffChannel(context.channel, context.instrument, *context.module.profile);
     }
 }
 

@@ -76,13 +76,21 @@ Selection selectSample(const Module& module, const ChannelState& channel) {
 
 Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cell) {
     const PlaybackProfile& profile = *module.profile;
+    const bool volumeColumnSlidesToNote = volumeColumnPortamento(module, cell.volume);
     // A note that EDx delays plays as a new note even under the column's tone portamento,
     // which slides on towards its old target (PortaDelay.xm).
-    const bool delayedUnderPortamento = module.tick != 0 && volumeColumnPortamento(module, cell.volume);
+    const bool delayedUnderPortamento = module.tick != 0 && volumeColumnSlidesToNote;
     const bool portamento = cell.effect == effectTonePortamento ||
                             cell.effect == effectTonePortamentoVolumeSlide ||
-                            (volumeColumnPortamento(module, cell.volume) && !delayedUnderPortamento);
-    const bool hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote;
+                            (volumeColumnSlidesToNote && !delayedUnderPortamento);
+    const bool keyOffCommand = cell.effect == effectKeyOff &&
+                               (profile.keyOffCommandAtOnce || cell.parameter == 0);
+    // The tracker's K00 takes the note's place; beside a slide to the note it only releases
+    // the key, and the note is the slide's target.
+    const bool keyOffAtRowTick = keyOffCommand && !profile.keyOffCommandAtOnce;
+    const bool releasesOnly = keyOffAtRowTick && volumeColumnSlidesToNote;
+    const bool hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote &&
+                         (!keyOffAtRowTick || releasesOnly);
     // In the tracker an instrument number without a note resets the playing instrument
     // (ft2_no_note_ins_envelope.xm); the show's engine switches to the new one.
     const bool switchesInstrument = hasNote || profile.instrumentWithoutNoteSwitches;
@@ -123,22 +131,27 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     } else if (hasNote && !portamento && profile.noteRestartsEnvelopes) {
         restartEnvelopes(channel);
     }
+    if (releasesOnly) {
+        channel.keyOff = 1;
+    } else if (cell.note == PatternCell::keyOffNote || keyOffCommand) {
+        keyOffChannel(channel, *selection.instrument, profile);
+    }
     CommandContext context{module, channel, cell, *selection.instrument, *selection.sample};
     if (cell.volume != 0) {
         volumeColumnRowTick(context, cell.volume);
     }
-    const bool keyOffCommand = cell.effect == effectKeyOff &&
-                               (profile.keyOffCommandAtOnce || cell.parameter == 0);
-    if (cell.note == PatternCell::keyOffNote || keyOffCommand) {
-        keyOffChannel(channel, *selection.instrument);
-    }
     return selection;
 }
 
-void keyOffChannel(ChannelState& channel, const Instrument& instrument) {
+void keyOffChannel(ChannelState& channel, const Instrument& instrument,
+                   const PlaybackProfile& profile) {
     channel.keyOff = 1;
     if (!(instrument.volumeEnvelopeFlags & Instrument::envelopeOn)) {
-        channel.volumeEnvelope.output = 0;
+        if (profile.keyOffZeroesVolume) {
+            channel.volume = 0;
+        } else {
+            channel.volumeEnvelope.output = 0;
+        }
     }
     channel.updateFlags |= ChannelState::updateVolume;
 }

@@ -19,6 +19,7 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
 
 // Releases the key: the envelopes go on past their sustain and the fadeout starts; without a
 // volume envelope the instrument falls silent at once.
-void keyOffChannel(ChannelState& channel, const Instrument& instrument);
+void keyOffChannel(ChannelState& channel, const Instrument& instrument,
+                   const PlaybackProfile& profile);
 // Restarts the sample, as a retrigger does: the envelopes and fadeout start again too.
 void retrigger(CommandContext& context);

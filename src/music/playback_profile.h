@@ -11,6 +11,9 @@ struct PlaybackProfile {
     bool arpeggioByTickModThree;
     // K acts on its row tick whatever its parameter, instead of at tick xx.
     bool keyOffCommandAtOnce;
+    // A key-off silences an instrument without volume envelope by setting the channel's volume
+    // to 0, so that a volume command after it is heard, instead of by the envelope's output.
+    bool keyOffZeroesVolume;
     // A note under tone portamento restarts the sample at the unchanged period, instead of
     // becoming the target of the slide.
     bool portamentoNoteRestarts;

@@ -5,12 +5,11 @@
 
 #include "music/named_case.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "music/playback_profile.h"
-#include "music/replay_fixture.h"
+#include "music/tick_table.h"
 
 namespace {
 
@@ -26,20 +25,6 @@ constexpr uint8_t effectR = 0x1B;
 constexpr uint8_t effectT = 0x1D;
 constexpr uint8_t effectX = 0x21;
 constexpr int amigaFlags = 0;
-
-const PlaybackProfile* const tracker = &trackerProfile();
-const PlaybackProfile* const show = &showProfile();
-
-struct TickCase {
-    std::string name;
-    const PlaybackProfile* profile;
-    int speed;
-    std::vector<Cell> rows;     // one cell a row
-    std::vector<int> expected;  // after each tick, from the first
-    xm::Instrument instrument = loopingInstrument();
-    int flags = 1;
-    std::optional<xm::Instrument> secondInstrument;
-};
 
 // A sample of 512 frames, enough for sample offsets.
 xm::Instrument longInstrument() {
@@ -71,29 +56,6 @@ xm::Instrument withAutoVibrato(xm::AutoVibrato vibrato) {
     instrument.vibrato = vibrato;
     return instrument;
 }
-
-// Plays a case and reads one value after each tick.
-class TickTable : public ReplayFixture, public testing::WithParamInterface<TickCase> {
-protected:
-    template <class Measure>
-    void check(Measure measure) {
-        const TickCase& test = GetParam();
-        xm::XmBuilder builder;
-        builder.flags(test.flags).speed(test.speed).pattern(16, test.rows).instrument(
-            test.instrument);
-        if (test.secondInstrument) {
-            builder.instrument(*test.secondInstrument);
-        }
-        start(builder);
-        song().profile = test.profile;
-        std::vector<int> seen;
-        for (size_t tick = 0; tick < test.expected.size(); ++tick) {
-            ticks(1);
-            seen.push_back(measure(channel(), song()));
-        }
-        EXPECT_EQ(seen, test.expected);
-    }
-};
 
 // The period heard: offsets of arpeggio and vibrato raise the pitch.
 int heardPeriod(const ChannelState& channel, const Module&) {

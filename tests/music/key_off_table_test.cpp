@@ -1,0 +1,94 @@
+// Key-off, by note and by K00, tick by tick: what the volume and the sample do after it. The
+// heard volume is the voice's, 0..255: a note at volume 64 with its envelope, fadeout and the
+// global volume full gives 127.
+#include <gtest/gtest.h>
+
+#include "music/named_case.h"
+
+#include "music/tick_table.h"
+
+namespace {
+
+using xm::Cell;
+
+constexpr uint8_t effectK = 0x14;
+constexpr uint8_t setVolume64 = 0x50;
+constexpr uint8_t slideToNote = 0xF1;
+
+int heardVolume(const ChannelState& channel, const Module&) {
+    return channel.voice->volume;
+}
+
+// The voice the channel drives: a restart moves it from voice 0 to its alternate, 32.
+int drivenVoice(const ChannelState& channel, const Module&) {
+    return channel.voice->index;
+}
+
+// No volume envelope; the file's fadeout 4096 takes 8192 of 65536 a tick after key-off.
+xm::Instrument fadingInstrument() {
+    xm::Instrument instrument = loopingInstrument();
+    instrument.fadeout = 4096;
+    return instrument;
+}
+
+class KeyOffVolumes : public TickTable {};
+
+TEST_P(KeyOffVolumes, LeaveTheseVolumes) {
+    check(heardVolume);
+}
+
+// The heard volume is 64 * envelope 64 * fade * global 64 * 255 / 2^35 = fade * 255 / 2^17,
+// truncated: 127 at the full fade 65536, 111 at 57344, 95 at 49152.
+INSTANTIATE_TEST_SUITE_P(
+    KeyOff, KeyOffVolumes,
+    testing::Values(
+        // Without a volume envelope the key-off sets the volume to 0; a volume set after it is
+        // heard again.
+        TickCase{"VolumeAfterAKeyOffIsHeard", tracker, 2,
+                 {{.note = noteC4, .instrument = 1}, {.note = keyOff}, {.volume = setVolume64}},
+                 {127, 127, 0, 0, 127, 127}},
+        // The show silences the envelope's output, which no volume command restores.
+        TickCase{"VolumeAfterAKeyOffIsNotHeardInTheShow", show, 2,
+                 {{.note = noteC4, .instrument = 1}, {.note = keyOff}, {.volume = setVolume64}},
+                 {127, 127, 0, 0, 0, 0}},
+        // The key-off comes before its own cell's volume column.
+        TickCase{"VolumeBesideAKeyOffIsHeard", tracker, 2,
+                 {{.note = noteC4, .instrument = 1}, {.note = keyOff, .volume = setVolume64}},
+                 {127, 127, 127, 127}},
+        // K00 beside a volume-column slide to the note releases the key, so the fade runs
+        // from the row tick, but leaves the volume.
+        TickCase{"K00BesideASlideToTheNoteOnlyReleasesTheKey", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.volume = slideToNote, .effect = effectK}},
+                 {127, 127, 111, 95},
+                 fadingInstrument()},
+        // Anywhere else K00 is a key-off: without an envelope, silence at once.
+        TickCase{"K00WithoutASlideSilences", tracker, 2,
+                 {{.note = noteC4, .instrument = 1}, {.effect = effectK}},
+                 {127, 127, 0, 0},
+                 fadingInstrument()}));
+
+class KeyOffRestarts : public TickTable {};
+
+TEST_P(KeyOffRestarts, DriveTheseVoices) {
+    check(drivenVoice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyOff, KeyOffRestarts,
+    testing::Values(
+        // K00 takes the note's place: the sample is not restarted.
+        TickCase{"K00WithANotePlaysNoNote", tracker, 2,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .effect = effectK}},
+                 {0, 0, 0, 0}},
+        // Beside a slide to the note, the note is the slide's target and restarts nothing.
+        TickCase{"K00BesideASlideToTheNotePlaysNoNote", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = noteC4, .volume = slideToNote, .effect = effectK}},
+                 {0, 0, 0, 0}},
+        // The show's K only releases the key; its note plays.
+        TickCase{"KWithANotePlaysItInTheShow", show, 2,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .effect = effectK}},
+                 {0, 0, 32, 32}}));
+
+}  // namespace

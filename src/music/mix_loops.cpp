@@ -50,8 +50,9 @@ inline void mixTwo(float* out, const int16_t* data, int64_t p0, int64_t p1, __m1
 // Four frames at once, where the processor has AVX2, with the same arithmetic again. Each
 // frame's two neighbouring values come in one 32-bit load. The positions also run in a vector,
 // whose fractions become t without a conversion: the fraction's top 31 bits placed below the
-// exponent of 1.0 make the double 1 + t exactly, and taking 1.0 away is exact too. Returns the
-// frames done, a multiple of 4.
+// exponent of 1.0 make the double 1 + t exactly, and taking 1.0 away is exact too. The lanes
+// hold frames 0, 2, 1, 3, so that each pair of output frames takes its values from within one
+// 128-bit lane. Returns the frames done, a multiple of 4.
 __attribute__((target("avx2"))) int mixFourAtOnce(float* out, int frames, const int16_t* data,
                                                   int64_t& position, int64_t delta, double left,
                                                   double right) {
@@ -65,22 +66,24 @@ __attribute__((target("avx2"))) int mixFourAtOnce(float* out, int frames, const 
         return both;
     };
     int64_t p = position;
-    __m256i positions = _mm256_setr_epi64x(p, p + delta, p + 2 * delta, p + 3 * delta);
+    __m256i positions = _mm256_setr_epi64x(p, p + 2 * delta, p + delta, p + 3 * delta);
     const __m256i positionStep = _mm256_set1_epi64x(4 * delta);
     int i = 0;
     for (; i + 4 <= frames; i += 4) {
         const __m128i pairs =
-            _mm_setr_epi32(pair(p), pair(p + delta), pair(p + 2 * delta), pair(p + 3 * delta));
+            _mm_setr_epi32(pair(p), pair(p + 2 * delta), pair(p + delta), pair(p + 3 * delta));
         p += 4 * delta;
         const __m256i tBits = _mm256_or_si256(
             _mm256_slli_epi64(_mm256_and_si256(positions, fractionMask), 20), one);
         positions = _mm256_add_epi64(positions, positionStep);
         const __m256d t = _mm256_sub_pd(_mm256_castsi256_pd(tBits), ones);
-        const __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16));
-        const __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(pairs, 16));
-        const __m256d s = _mm256_add_pd(a, _mm256_mul_pd(t, _mm256_sub_pd(b, a)));
-        const __m256d s01 = _mm256_permute4x64_pd(s, _MM_SHUFFLE(1, 1, 0, 0));
-        const __m256d s23 = _mm256_permute4x64_pd(s, _MM_SHUFFLE(3, 3, 2, 2));
+        const __m128i low = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
+        // d[p + 1] - d[p] fits 32 bits, so its conversion is the double difference exactly.
+        const __m128i rise = _mm_sub_epi32(_mm_srai_epi32(pairs, 16), low);
+        const __m256d a = _mm256_cvtepi32_pd(low);
+        const __m256d s = _mm256_add_pd(a, _mm256_mul_pd(t, _mm256_cvtepi32_pd(rise)));
+        const __m256d s01 = _mm256_movedup_pd(s);
+        const __m256d s23 = _mm256_permute_pd(s, 0xF);
         const __m256d first =
             _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(out)), _mm256_mul_pd(s01, gains));
         const __m256d second =

@@ -28,9 +28,10 @@ int64_t fixed(uint32_t whole, uint32_t fraction) {
 
 // Frames until the voice reaches its next boundary, when that is at most limit frames away
 // (otherwise any count above limit): the loop end, or the sample's end once the position is
-// past the loop, moving forward; the loop start moving backward. Comparing before dividing
+// past the loop, moving forward; backwardStop moving backward. Comparing before dividing
 // spares the division for the pieces that end before the boundary.
-int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step, int limit) {
+int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step, int limit,
+                         int64_t backwardStop) {
     const Sample& sample = *voice.sample;
     int64_t distance;
     if (voice.direction == Voice::forward) {
@@ -38,7 +39,7 @@ int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step, int
         const uint32_t boundary = (position >> fractionBits) > loopEnd ? sample.length : loopEnd;
         distance = std::max<int64_t>(0, fixed(boundary, 0) - position);
     } else {
-        distance = std::max<int64_t>(0, position - fixed(sample.loopStart, 0));
+        distance = std::max<int64_t>(0, position - backwardStop);
     }
     if (distance >> fractionBits >= countingLimit) {
         // Farther away than the shifted count can hold: counted exactly.
@@ -78,15 +79,41 @@ void reflectPingPong(const Sample& sample, Voice& voice, int64_t& position) {
     voice.direction = forward ? Voice::forward : Voice::backward;
 }
 
-void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames) {
+// Where a backward piece of a ping-pong loop reads and stops when the loop repeats its end
+// frames, as the tracker's does. Moving back, the position is one frame above the frame it
+// plays, so that a reflection off the end plays the last frame again: the piece reads one frame
+// lower and stops at the loop's second frame; from there the loop's first frame is held for
+// one frame, read from held, before the reflection off the start.
+struct BackwardRead {
+    const int16_t* data;
+    int64_t shift;  // taken off the position for reading
+    int64_t stop;
+    bool reflects;  // whether reaching stop turns the voice
+};
+
+BackwardRead repeatingBackwardRead(const Sample& sample, int64_t position, int16_t* held) {
+    const int64_t secondFrame = fixed(sample.loopStart + 1, 0);
+    if (position > secondFrame) {
+        return {sample.data, fixed(1, 0), secondFrame, false};
+    }
+    held[0] = held[1] = held[2] = sample.data[sample.loopStart];
+    return {held, fixed(sample.loopStart, 0), fixed(sample.loopStart, 0), true};
+}
+
+void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames, bool repeatsEndFrames) {
     int64_t position = fixed(voice.positionWhole, voice.positionFraction);
     const int64_t step = fixed(voice.stepWhole, voice.stepFraction);
     int remaining = frameCount;
     while (remaining > 0 && voice.sample) {
         const Sample& sample = *voice.sample;
+        int16_t held[3];
+        BackwardRead read{sample.data, 0, fixed(sample.loopStart, 0), true};
+        if (repeatsEndFrames && voice.direction == Voice::backward) {
+            read = repeatingBackwardRead(sample, position, held);
+        }
         int frames = remaining;
         bool boundary = false;
-        const int64_t toBoundary = framesToBoundary(voice, position, step, frames);
+        const int64_t toBoundary = framesToBoundary(voice, position, step, frames, read.stop);
         if (toBoundary <= frames) {
             frames = static_cast<int>(toBoundary);
             boundary = true;
@@ -109,13 +136,14 @@ void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames) {
         }
 
         const int64_t delta = voice.direction == Voice::backward ? -step : step;
+        position -= read.shift;
         if (!ramping) {
-            mixConstant(out, frames, sample.data, position, delta, voice.leftVolume / 255.0,
+            mixConstant(out, frames, read.data, position, delta, voice.leftVolume / 255.0,
                         voice.rightVolume / 255.0);
         } else {
             double left = voice.currentLeftVolume / 256.0 / 255.0;
             double right = voice.currentRightVolume / 256.0 / 255.0;
-            mixRamped(out, frames, sample.data, position, delta, left, right, voice.leftRampStep,
+            mixRamped(out, frames, read.data, position, delta, left, right, voice.leftRampStep,
                       voice.rightRampStep);
             voice.currentLeftVolume = static_cast<int>(std::lround(left * 255.0 * 256.0));
             voice.currentRightVolume = static_cast<int>(std::lround(right * 255.0 * 256.0));
@@ -127,10 +155,14 @@ void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames) {
                 voice.currentRightVolume = voice.rightVolume * 256;
             }
         }
+        position += read.shift;
         out += 2 * frames;
         remaining -= frames;
 
-        if (boundary) {
+        if (boundary && !read.reflects) {
+            // The counted frames may leave the position a fraction of a unit above the stop.
+            position = std::min(position, read.stop);
+        } else if (boundary) {
             if (sample.loopKind == Sample::forwardLoop) {
                 wrapForward(sample, position);
             } else if (sample.loopKind == Sample::pingPongLoop) {
@@ -149,9 +181,10 @@ void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames) {
 
 void mixVoices(float* destination, int frameCount) {
     ModulePlayer& player = modulePlayer();
+    const bool repeatsEndFrames = player.module->profile->pingPongRepeatsEndFrames;
     for (Voice& voice : player.module->voices) {
         if (voice.sample) {
-            mixVoice(voice, destination, frameCount, player.rampFrames);
+            mixVoice(voice, destination, frameCount, player.rampFrames, repeatsEndFrames);
         }
     }
 }

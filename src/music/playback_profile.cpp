@@ -35,6 +35,7 @@ const PlaybackProfile& showProfile() {
         .ignoredCommands = allCommands & ~showCommands,
         .ignoredExtendedCommands = 0xFFFF,
         .volumeColumnShowSubset = true,
+        .pingPongRepeatsEndFrames = false,
     };
     return profile;
 }
@@ -60,6 +61,7 @@ const PlaybackProfile& trackerProfile() {
                            bit(30) | bit(31) | bit(32) | bit(34) | bit(35),
         .ignoredExtendedCommands = 1 << 0x0 | 1 << 0x8 | 1 << 0xF,
         .volumeColumnShowSubset = false,
+        .pingPongRepeatsEndFrames = true,
     };
     return profile;
 }

@@ -43,6 +43,9 @@ struct PlaybackProfile {
     // Volume-column bytes 0xA0..0xBF (vibrato) and 0xF0..0xFF (tone portamento) are ignored,
     // and Fx drops the row's sample restart instead.
     bool volumeColumnShowSubset;
+    // A ping-pong loop plays its first and last frames twice, as the tracker does, instead of
+    // reflecting the position exactly at the loop's ends.
+    bool pingPongRepeatsEndFrames;
 };
 
 // The engine as the show's music was made with: a small command set and its own quirks.

@@ -3,6 +3,7 @@
 #include "music/named_case.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "music/mixer.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override {
         modulePlayer().module = module_.get();
         modulePlayer().rampFrames = 128;
+        module_->profile = &showProfile();
     }
     void TearDown() override { modulePlayer().module = nullptr; }
 
@@ -56,7 +58,7 @@ protected:
         return voice;
     }
 
-    // Voices only: the mixer reads nothing else of the module.
+    // Voices and the profile: the mixer reads nothing else of the module.
     std::unique_ptr<Module> module_ = std::make_unique<Module>();
 
     std::vector<float> mix(int frames) {
@@ -127,6 +129,36 @@ INSTANTIATE_TEST_SUITE_P(
                              {0, 1000, 2000, 3000, 4000, 4000, 4000, 3000, 2000, 3000, 4000, 4000,
                               4000, 3000, 2000}}),
     [](const testing::TestParamInfo<LoopCase>& info) { return info.param.name; });
+
+// The tracker's ping-pong loop plays each end frame twice: it sounds as a forward loop over the
+// loop and its mirror image. Steps below one frame, of one, and above one that cross both ends
+// within a frame.
+TEST_F(Mixer, ARepeatingPingPongLoopPlaysAsTheForwardLoopOfItsMirroredFrames) {
+    module_->profile = &trackerProfile();
+    TestSample pingPong({0, 1000, 2000, 3000, 4000, 5000}, Sample::pingPongLoop, 2, 3);
+    TestSample unrolled({0, 1000, 2000, 3000, 4000, 4000, 3000, 2000}, Sample::forwardLoop, 2, 6);
+    const std::pair<uint32_t, uint32_t> steps[] = {
+        {0, 0x80000000u}, {0, 0xBCB4F0A3u}, {1, 0}, {2, 0x9999999Au}, {7, 0x12345678u}};
+    for (const auto& [whole, fraction] : steps) {
+        std::vector<float> results[2];
+        for (TestSample* test : {&pingPong, &unrolled}) {
+            Voice& voice = play(*test, 255, 0);
+            voice.positionWhole = voice.positionFraction = 0;
+            voice.stepWhole = whole;
+            voice.stepFraction = fraction;
+            // In pieces, so that reflections fall inside and at the ends of mixing calls.
+            std::vector<float>& out = results[test == &unrolled];
+            for (int frames : {1, 7, 30, 3, 59}) {
+                const std::vector<float> piece = mix(frames);
+                out.insert(out.end(), piece.begin(), piece.end());
+            }
+        }
+        for (size_t k = 0; k < results[0].size(); k += 2) {
+            EXPECT_NEAR(results[0][k], results[1][k], 0.01)
+                << whole << " " << fraction << " " << k / 2;
+        }
+    }
+}
 
 TEST_F(Mixer, ASampleWithoutLoopEndsItsVoice) {
     TestSample once({1000, 2000, 3000, 4000}, Sample::noLoop, 0, 4);

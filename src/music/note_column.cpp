@@ -128,7 +128,8 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     channel.updateFlags |= ChannelState::updatePitch | ChannelState::updateVolume;
     if (cell.instrument != 0) {
         resetInstrumentState(channel, *selection.sample);
-    } else if (hasNote && !portamento && profile.noteRestartsEnvelopes) {
+    } else if (hasNote && !portamento && module.tick != 0 &&
+               profile.delayedNoteRestartsEnvelopes) {
         restartEnvelopes(channel);
     }
     if (releasesOnly) {

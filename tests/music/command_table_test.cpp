@@ -334,12 +334,18 @@ TEST_P(VolumeEnvelopes, LeaveTheseValues) {
 INSTANTIATE_TEST_SUITE_P(
     Envelopes, VolumeEnvelopes,
     testing::Values(
-        // A note without an instrument number starts the envelope again in the tracker...
-        TickCase{"ANoteRestartsIt", tracker, 2,
+        // A note without an instrument number lets the envelope go on in the tracker...
+        TickCase{"ANoteWithoutInstrumentLetsItGoOn", tracker, 2,
                  {{.note = noteC4, .instrument = 1}, {.note = noteC4}},
-                 {64, 48, 64, 48},
+                 {64, 48, 32, 16},
                  withVolumeEnvelope({.points = {{0, 64}, {4, 0}}, .flags = envelopeOn})},
-        // ...and goes on under the show's profile.
+        // ...unless EDx delays it: on its tick it starts the envelope again.
+        TickCase{"ADelayedNoteRestartsIt", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = noteC4, .effect = effectE, .parameter = 0xD1}},
+                 {64, 48, 32, 64},
+                 withVolumeEnvelope({.points = {{0, 64}, {4, 0}}, .flags = envelopeOn})},
+        // ...and under the show's profile too.
         TickCase{"ANoteWithoutInstrumentLetsItGoOnForTheShow", show, 2,
                  {{.note = noteC4, .instrument = 1}, {.note = noteC4}},
                  {64, 48, 32, 16},

@@ -40,5 +40,7 @@ void slidePeriod(ChannelState& channel, int amount);
 void slideToTarget(CommandContext& context, int speed);
 // One tick of the channel's vibrato.
 void runVibrato(ChannelState& channel);
+// The channel's vibrato where it stands, without moving on: its row tick.
+void applyVibrato(ChannelState& channel);
 // The waveform of a vibrato or tremolo at position 0..63, -255..255.
 int oscillatorValue(const Oscillator& oscillator);

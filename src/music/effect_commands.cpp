@@ -36,6 +36,11 @@ void tonePortamentoVolumeSlideOtherTicks(CommandContext& context, int parameter)
     volumeSlideOtherTicks(context, parameter);
 }
 
+void vibratoVolumeSlideRowTick(CommandContext& context, int parameter) {
+    volumeSlideRowTick(context, parameter);
+    applyVibrato(context.channel);
+}
+
 void vibratoVolumeSlideOtherTicks(CommandContext& context, int parameter) {
     runVibrato(context.channel);
     volumeSlideOtherTicks(context, parameter);
@@ -272,7 +277,7 @@ constexpr EffectCommand effectCommands[36] = {
     {tonePortamentoRowTick, tonePortamentoOtherTicks},
     {vibratoRowTick, vibratoOtherTicks},
     {volumeSlideRowTick, tonePortamentoVolumeSlideOtherTicks},
-    {volumeSlideRowTick, vibratoVolumeSlideOtherTicks},
+    {vibratoVolumeSlideRowTick, vibratoVolumeSlideOtherTicks},
     {tremoloRowTick, tremoloOtherTicks},
     {setPanning, nullptr},
     {sampleOffset, nullptr},

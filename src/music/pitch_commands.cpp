@@ -70,11 +70,30 @@ int oscillatorValue(const Oscillator& oscillator) {
     }
 }
 
+namespace {
+
+// The vibrato's wave at its position, in period units (positive lowers the pitch): the first
+// half of every waveform lowers it, and the ramp falls from the note over the first half and
+// from the top over the second.
+int vibratoPeriodValue(const Oscillator& vibrato) {
+    const int position = vibrato.position % oscillatorPositions;
+    if ((vibrato.waveform & 3) == 1) {
+        return position < 32 ? position * 8 : (position - 32) * 8 - 255;
+    }
+    return oscillatorValue(vibrato);
+}
+
+}  // namespace
+
+void applyVibrato(ChannelState& channel) {
+    channel.periodOffset -= vibratoPeriodValue(channel.vibrato) * channel.vibrato.depth / 32;
+    channel.updateFlags |= ChannelState::updatePitch;
+}
+
 void runVibrato(ChannelState& channel) {
     Oscillator& vibrato = channel.vibrato;
-    channel.periodOffset += oscillatorValue(vibrato) * vibrato.depth / 32;
+    applyVibrato(channel);
     vibrato.position = static_cast<uint8_t>((vibrato.position + vibrato.speed) % 64);
-    channel.updateFlags |= ChannelState::updatePitch;
 }
 
 namespace pitch_commands {
@@ -124,6 +143,7 @@ void tonePortamentoOtherTicks(CommandContext& context, int) {
 
 void vibratoRowTick(CommandContext& context, int parameter) {
     rememberNibbles(context.channel.vibrato, parameter);
+    applyVibrato(context.channel);
 }
 
 void vibratoOtherTicks(CommandContext& context, int) {

@@ -121,15 +121,24 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"ArpeggioInTheShowsOrder", show, 6,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x37}},
                  {4608, 4416, 4160, 4608, 4416, 4160}},
-        // Sine of depth 8 at speed 4: positions 0, 4, 8 give 0, 97 and 180 of 255, times 8 / 32.
+        // Sine of depth 8 at speed 4: positions 0, 4, 8 give 0, 97 and 180 of 255, times 8 / 32,
+        // lowering the pitch over the first half of the wave.
         TickCase{"VibratoSine", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = 0x4, .parameter = 0x48}},
-                 {4608, 4608, 4584, 4563}},
-        // E42 selects the square wave: 255 * 8 / 32 on every other tick.
+                 {4608, 4608, 4632, 4653}},
+        // E42 selects the square wave: 255 * 8 / 32 from the row tick on, which plays the wave
+        // where it stands.
         TickCase{"VibratoSquare", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x42},
                   {.effect = 0x4, .parameter = 0x48}},
-                 {4608, 4608, 4608, 4608, 4608, 4545, 4545, 4545}},
+                 {4608, 4608, 4608, 4608, 4671, 4671, 4671, 4671}},
+        // E41's ramp at speed 8: 8 a position down from the note to position 31, then from the
+        // top (-255 at 32) down again. 600 goes on from position 24 on its row tick.
+        TickCase{"VibratoRampThroughVibratoAndVolumeSlide", tracker, 4,
+                 {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x41},
+                  {.effect = 0x4, .parameter = 0x88},
+                  {.effect = 0x6}},
+                 {4608, 4608, 4608, 4608, 4608, 4608, 4624, 4640, 4656, 4656, 4545, 4561}},
         // E5x sets the finetune (x - 8) * 16 for the row's note: E50 is -128, 64 units down.
         TickCase{"SetFinetune", tracker, 1,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x50}},

@@ -34,7 +34,10 @@ EffectTable::Makers showEffects(const std::shared_ptr<ShowGeneration>& generatio
     };
     makers[7] = [] { return std::make_unique<VapourEffect3D>(); };
     makers[8] = [] { return std::make_unique<TitleTextEffect>(); };
-    makers[9] = [] { return std::make_unique<GrainEffect>(); };
+    makers[9] = [generation] {
+        return generation ? std::make_unique<GrainEffect>(generation->grainParts())
+                          : std::make_unique<GrainEffect>();
+    };
     makers[10] = [reduceFlashes] { return std::make_unique<FadeEffect>(reduceFlashes); };
     return makers;
 }

@@ -4,7 +4,20 @@
 
 std::shared_ptr<ShowGeneration> ShowGeneration::start() {
     auto generation = std::make_shared<ShowGeneration>();
-    generation->fogWorld_ = std::async(std::launch::async, FogWorldEffect::generateParts);
+    // In the construction order the fog world's branches reseed the random sequence and the
+    // grain's texels are its next draws: nothing built between them draws from it. Both are
+    // drawn here from a copy of the process's sequence, the branches at once (they take eight
+    // draws each), the texels on a worker.
+    RandomSequence sequence = processRandom();
+    FogWorldEffect::Branches branches = FogWorldEffect::makeBranches(sequence);
+    generation->fogWorld_ =
+        std::async(std::launch::async, [branches = std::move(branches)]() mutable {
+            return FogWorldEffect::generateParts(std::move(branches));
+        });
+    generation->grain_ = std::async(std::launch::async, [sequence]() mutable {
+        GrainEffect::Parts parts = GrainEffect::generateParts(sequence);
+        return GrainDraws{std::move(parts), sequence};
+    });
     generation->harmonicObject_ =
         std::async(std::launch::async, HarmonicObjectEffect::generateParts);
     generation->warpPlane_ = std::async(std::launch::async, WarpPlaneEffect::generateParts);
@@ -30,4 +43,10 @@ HarmonicObjectEffect::Parts ShowGeneration::harmonicObjectParts() {
 
 WarpPlaneEffect::Parts ShowGeneration::warpPlaneParts() {
     return take(warpPlane_);
+}
+
+GrainEffect::Parts ShowGeneration::grainParts() {
+    GrainDraws draws = take(grain_);
+    processRandom() = draws.sequenceAfter;
+    return std::move(draws.parts);
 }

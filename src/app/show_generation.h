@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "effects/fog_world_effect.h"
+#include "effects/grain_effect.h"
 #include "effects/harmonic_object_effect.h"
 #include "effects/warp_plane_effect.h"
+#include "scene/branch.h"
 #include "scene/quad_mesh.h"
+#include "texgen/random_sequence.h"
 
 // The effects' generation that needs no GL, started on worker threads before the window
 // exists, so that it runs while the display and driver come up. Each maker takes its parts
@@ -19,16 +22,25 @@ public:
     FogWorldEffect::Parts fogWorldParts();
     HarmonicObjectEffect::Parts harmonicObjectParts();
     WarpPlaneEffect::Parts warpPlaneParts();
+    // Also moves the process's random sequence on to where the grain's own generation would
+    // have left it: the grain is the last effect in the construction order that draws from it.
+    GrainEffect::Parts grainParts();
 
     // The time the takers spent waiting for the workers.
     double waitedSeconds() const { return waitedSeconds_; }
 
 private:
+    struct GrainDraws {
+        GrainEffect::Parts parts;
+        RandomSequence sequenceAfter;
+    };
+
     template <typename Parts>
     Parts take(std::future<Parts>& parts);
 
     std::future<FogWorldEffect::Parts> fogWorld_;
     std::future<HarmonicObjectEffect::Parts> harmonicObject_;
     std::future<WarpPlaneEffect::Parts> warpPlane_;
+    std::future<GrainDraws> grain_;
     double waitedSeconds_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "scene/scene.h"
 #include "scene/triangle_mesh.h"
 #include "texgen/noise_textures.h"
+#include "texgen/random_sequence.h"
 #include "texgen/texture_upload.h"
 
 namespace {
@@ -68,8 +69,17 @@ struct Curl {
 };
 }  // namespace
 
-FogWorldEffect::Parts FogWorldEffect::generateParts() {
+FogWorldEffect::Branches FogWorldEffect::makeBranches(RandomSequence& sequence) {
+    Branches branches;
+    for (int k = 0; k < bodyCount; ++k) {
+        branches[k] = std::make_unique<Branch>(1, branchSeeds[k], sequence);
+    }
+    return branches;
+}
+
+FogWorldEffect::Parts FogWorldEffect::generateParts(Branches branches) {
     Parts parts;
+    parts.branches = std::move(branches);
     parts.tentacleMesh = std::make_unique<QuadMesh>();
     parts.tentacleMesh->buildHarmonic(40, &tentacleShape);
     parts.bodyMesh = std::make_unique<QuadMesh>();
@@ -80,7 +90,8 @@ FogWorldEffect::Parts FogWorldEffect::generateParts() {
     return parts;
 }
 
-FogWorldEffect::FogWorldEffect() : FogWorldEffect(generateParts()) {}
+FogWorldEffect::FogWorldEffect()
+    : FogWorldEffect(generateParts(makeBranches(processRandom()))) {}
 
 FogWorldEffect::FogWorldEffect(Parts parts) {
     tentacleMesh = std::move(parts.tentacleMesh);
@@ -119,9 +130,9 @@ FogWorldEffect::FogWorldEffect(Parts parts) {
     tentacleTemplate->envTexture = spotTexture.get();
     tentacleTemplate->programIndex = 0;
 
+    branches = std::move(parts.branches);
     std::array<BranchSegmentNode*, bodyCount> roots{};
     for (int k = 0; k < bodyCount; ++k) {
-        branches[k] = std::make_unique<Branch>(1, branchSeeds[k]);
         branches[k]->setTemplate(tentacleTemplate.get(), 0, tentacleSpacing);
         branches[k]->elements[0].segmentCount = tentacleSegments;
         roots[k] = branches[k]->buildNodes();

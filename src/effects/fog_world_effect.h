@@ -8,6 +8,7 @@
 #include "show/effect.h"
 
 class Branch;
+class RandomSequence;
 class MeshNode;
 class QuadMesh;
 class Scene;
@@ -23,20 +24,29 @@ public:
     static constexpr int bodyCount = 3;
     static constexpr int tentacleSegments = 20;
 
-    // What the effect generates without GL: its meshes and texels. Any thread may build them.
+    using Branches = std::array<std::unique_ptr<Branch>, bodyCount>;
+
+    // The three tentacles' bends. They reseed `sequence` and draw from it, leaving it in the
+    // state that the generators built after the fog world inherit.
+    static Branches makeBranches(RandomSequence& sequence);
+
+    // What the effect generates without GL: its branches, meshes and texels. Any thread may
+    // build the meshes and texels.
     struct Parts {
+        Branches branches;
         std::unique_ptr<QuadMesh> tentacleMesh;
         std::unique_ptr<QuadMesh> bodyMesh;
         std::vector<uint8_t> cloudTexels;
         std::vector<uint8_t> spotTexels;
         std::vector<uint8_t> skyTexels;
     };
-    static Parts generateParts();
+    static Parts generateParts(Branches branches);
 
     // Builds in a fixed order: the first Scene of the show loads the environment-map programs
-    // here, and the branches reseed the random sequence that the effects built later inherit.
+    // here, and the branches reseed the process's random sequence, which the effects built
+    // later inherit.
     FogWorldEffect();
-    // The same, from parts generated before.
+    // The same, from parts generated before; the process's sequence is left alone.
     explicit FogWorldEffect(Parts parts);
     ~FogWorldEffect() override;
 
@@ -51,7 +61,7 @@ public:
     std::unique_ptr<TriangleMesh> skyMesh;
     std::unique_ptr<Texture> skyTexture;
     std::unique_ptr<Scene> scene;                             // the bodies, as nodes 0, 1 and 2
-    std::array<std::unique_ptr<Branch>, bodyCount> branches;  // one tentacle under each body
+    Branches branches;                                        // one tentacle under each body
     std::unique_ptr<MeshNode> tentacleTemplate;               // never drawn; the segments copy it
     std::array<std::unique_ptr<MeshNode>, bodyCount> bodies;
 

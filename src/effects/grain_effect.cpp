@@ -2,16 +2,17 @@
 
 #include "gfx/extensions.h"
 #include "gfx/gl.h"
-#include "texgen/noise_textures.h"
-#include "texgen/random_sequence.h"
+#include "texgen/texel_generators.h"
+#include "texgen/texture_upload.h"
 
 namespace {
 
+constexpr int bytesPerTexel = 4;
+
 // Random texels, sampled without filtering; wrapping stays GL_REPEAT.
-std::unique_ptr<Texture> grainTexture(int size) {
+std::unique_ptr<Texture> grainTexture(int size, const std::vector<uint8_t>& texels) {
     auto texture = makeColourTexture(size);
-    fillRandom(*texture);
-    glBindTexture(GL_TEXTURE_2D, texture->glName);
+    uploadTexels(*texture, texels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return texture;
@@ -19,7 +20,18 @@ std::unique_ptr<Texture> grainTexture(int size) {
 
 }  // namespace
 
-GrainEffect::GrainEffect() : largeGrain(grainTexture(512)), smallGrain(grainTexture(1024)) {}
+GrainEffect::Parts GrainEffect::generateParts(RandomSequence& sequence) {
+    Parts parts;
+    parts.largeTexels = randomTexels(largeSize, largeSize, bytesPerTexel, sequence);
+    parts.smallTexels = randomTexels(smallSize, smallSize, bytesPerTexel, sequence);
+    return parts;
+}
+
+GrainEffect::GrainEffect() : GrainEffect(generateParts(processRandom())) {}
+
+GrainEffect::GrainEffect(Parts parts)
+    : largeGrain(grainTexture(largeSize, parts.largeTexels)),
+      smallGrain(grainTexture(smallSize, parts.smallTexels)) {}
 
 void GrainEffect::render(uint32_t) {
     glDepthMask(GL_FALSE);

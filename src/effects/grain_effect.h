@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gfx/screen.h"
 #include "gfx/texture.h"
 #include "show/effect.h"
+#include "texgen/random_sequence.h"
 
 // Film grain: a black full-screen quad whose opacity is strength times the product of two
 // random textures' alphas (512 and 1024 texels square, unfiltered, on texture units 0 and 1),
@@ -12,7 +15,22 @@
 // brightness. The offset takes exactly two values of the process's random sequence per frame.
 class GrainEffect : public Effect {
 public:
+    static constexpr int largeSize = 512;
+    static constexpr int smallSize = 1024;
+
+    // What the effect generates without GL: the random texels of both textures, large first,
+    // drawn from `sequence` and moving it on past them. Any thread may build them from a
+    // sequence of its own.
+    struct Parts {
+        std::vector<uint8_t> largeTexels;
+        std::vector<uint8_t> smallTexels;
+    };
+    static Parts generateParts(RandomSequence& sequence);
+
+    // Draws its texels from the process's sequence.
     GrainEffect();
+    // The same, from parts generated before; the process's sequence is left alone.
+    explicit GrainEffect(Parts parts);
 
     void render(uint32_t timeMs) override;
 

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "texgen/random_sequence.h"
 
-Branch::Branch(int count, uint32_t seed)
+Branch::Branch(int count, uint32_t seed, RandomSequence& sequence)
     : count(count), elements(static_cast<size_t>(std::max(count, 0)) + 2) {
-    processRandom().seed(seed);
+    sequence.seed(seed);
     for (int i = 0; i <= count; ++i) {
-        elements[i].bend = -60.0f + randomFloat(50.0f);
+        elements[i].bend = -60.0f + sequence.nextFloat(50.0f);
         // Drawn for their place in the sequence only.
-        randomFloat(0.0f);
-        randomFloat(0.0f);
-        randomFloat(-50.0f);
+        sequence.nextFloat(0.0f);
+        sequence.nextFloat(0.0f);
+        sequence.nextFloat(-50.0f);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "scene/branch_element.h"
 #include "scene/branch_segment_node.h"
+#include "texgen/random_sequence.h"
 
 class MeshNode;
 
@@ -14,11 +15,11 @@ class MeshNode;
 // branch owns the segments it makes.
 class Branch {
 public:
-    // Makes count + 2 elements, reseeds the process's random sequence with `seed` and gives
-    // elements 0 to count a bend of -60 + randomFloat(50) each, with three further draws per
-    // element that are not kept: a branch of count 1 consumes exactly eight values, which the
-    // generators built after it inherit.
-    Branch(int count, uint32_t seed);
+    // Makes count + 2 elements, reseeds the random sequence with `seed` and gives elements 0 to
+    // count a bend of -60 + nextFloat(50) each, with three further draws per element that are
+    // not kept: a branch of count 1 consumes exactly eight values, which the generators built
+    // after it inherit. The sequence is the process's unless another is given.
+    Branch(int count, uint32_t seed, RandomSequence& sequence = processRandom());
 
     // The template whose quad mesh and textures every segment copies, with the segment spacing
     // of element 0. Any other index would leave element 0 without a template and is refused,

@@ -39,10 +39,10 @@ std::vector<uint8_t> greyTexels(const std::vector<float>& levels, int bytesPerTe
 
 // Rows are filled in parallel, each from its own copy of the sequence moved on to the row's
 // first value: the bytes and the sequence's final state are those of one sweep.
-std::vector<uint8_t> randomTexels(int width, int height, int bytesPerTexel) {
+std::vector<uint8_t> randomTexels(int width, int height, int bytesPerTexel,
+                                  RandomSequence& shared) {
     const size_t rowBytes = texelCount(width, 1) * bytesPerTexel;
     std::vector<uint8_t> bytes(texelCount(width, height) * bytesPerTexel);
-    RandomSequence& shared = processRandom();
     splitAcrossThreads(bytes.empty() ? 0 : height, 0, [&](int firstRow, int endRow) {
         RandomSequence sequence = shared;
         sequence.skip(rowBytes * firstRow);

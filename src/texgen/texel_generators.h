@@ -3,15 +3,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "texgen/random_sequence.h"
+
 // The texel computations behind the noise textures, on plain memory: every function returns a
 // width x height grid, row 0 first; byte grids hold bytesPerTexel bytes per texel.
 
 // The standard pow in double precision, rounded to a float.
 float power(float base, float exponent);
 
-// Integer part of randomFloat(255) for every byte, texel by texel in channel order (R, G, B and,
-// for four-byte texels, A), drawn from the process's random sequence.
-std::vector<uint8_t> randomTexels(int width, int height, int bytesPerTexel);
+// Integer part of nextFloat(255) for every byte, texel by texel in channel order (R, G, B and,
+// for four-byte texels, A), drawn from the given random sequence, the process's by default.
+std::vector<uint8_t> randomTexels(int width, int height, int bytesPerTexel,
+                                  RandomSequence& sequence = processRandom());
 
 // power(1 - distance from the centre, exponent) with x and y running from -1 in steps of
 // 2 / width and 2 / height: 1 at the centre, 0 on the inscribed circle, beyond it whatever the

@@ -1,0 +1,69 @@
+// The show built from parts generated on workers against the same show built in place: every
+// random draw lands where the construction order puts it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/show_generation.h"
+#include "app/show_setup.h"
+#include "scene/branch.h"
+
+namespace {
+
+std::vector<uint8_t> texelsOf(const Texture& texture) {
+    std::vector<uint8_t> texels(static_cast<size_t>(texture.width) * texture.height * 4);
+    glBindTexture(GL_TEXTURE_2D, texture.glName);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+}
+
+// What the random sequence decided in a built show.
+struct Drawn {
+    uint32_t sequenceState;
+    std::vector<uint8_t> largeGrain;
+    std::vector<uint8_t> smallGrain;
+    std::vector<float> bends;
+};
+
+Drawn drawnBy(const EffectTable& table) {
+    const auto* grain = dynamic_cast<const GrainEffect*>(table.get(9));
+    const auto* fogWorld = dynamic_cast<const FogWorldEffect*>(table.get(4));
+    EXPECT_NE(grain, nullptr);
+    EXPECT_NE(fogWorld, nullptr);
+    if (grain == nullptr || fogWorld == nullptr) {
+        return {};
+    }
+    Drawn drawn{processRandom().state, texelsOf(*grain->largeGrain), texelsOf(*grain->smallGrain),
+                {}};
+    for (const auto& branch : fogWorld->branches) {
+        for (const BranchElement& element : branch->elements) {
+            drawn.bends.push_back(element.bend);
+        }
+    }
+    return drawn;
+}
+
+// From an arbitrary state of the sequence, as if something had drawn from it before: the
+// branches reseed it, so both builds must still agree.
+constexpr uint32_t someState = 0x5eed1234u;
+
+TEST(ShowGeneration, PartsFromTheWorkersDrawAsTheShowBuiltInPlace) {
+    processRandom().state = someState;
+    EffectTable inPlace;
+    inPlace.build(showEffects());
+    const Drawn expected = drawnBy(inPlace);
+
+    processRandom().state = someState;
+    EffectTable fromWorkers;
+    fromWorkers.build(showEffects(ShowGeneration::start()));
+    const Drawn drawn = drawnBy(fromWorkers);
+
+    EXPECT_EQ(drawn.sequenceState, expected.sequenceState);
+    EXPECT_EQ(drawn.bends, expected.bends);
+    EXPECT_TRUE(drawn.largeGrain == expected.largeGrain);
+    EXPECT_TRUE(drawn.smallGrain == expected.smallGrain);
+    EXPECT_EQ(drawn.largeGrain.size(), 512u * 512u * 4u);
+}
+
+}  // namespace

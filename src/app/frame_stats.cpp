@@ -92,6 +92,13 @@ void FrameStats::print(std::FILE* out) const {
         startupSeconds_, windowReadySeconds_,
         generationDoneSeconds_ - windowReadySeconds_ - waitedSeconds_, waitedSeconds_,
         startupSeconds_ - generationDoneSeconds_, static_cast<unsigned long long>(frames_));
+    if (deferred_.effects > 0) {
+        std::fprintf(out,
+                     "built during the show: %d effect%s in %.3f s (the longest %.3f), the last "
+                     "%.2f s after the process began; %d built when first needed\n",
+                     deferred_.effects, deferred_.effects == 1 ? "" : "s", deferred_.seconds,
+                     deferred_.longestSeconds, deferred_.doneSeconds, deferred_.builtWhenNeeded);
+    }
     std::fprintf(out, "%-20s %7s %12s %12s %8s\n", "scene", "frames", "median ms", "99% ms", "fps");
     const std::vector<Scene>& scenes = FrameStats::scenes();
     for (size_t i = 0; i < scenes.size(); ++i) {

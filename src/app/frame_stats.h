@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/deferred_building.h"
+
 // Frame times of a run, grouped by the scene of the script each frame's time lies in.
 class FrameStats {
 public:
@@ -35,6 +37,8 @@ public:
         generationDoneSeconds_ = generationDone;
         waitedSeconds_ = waited;
     }
+    // What was built after the show started.
+    void setDeferredBuilding(const DeferredBuilding::Summary& summary) { deferred_ = summary; }
     // One frame drawn at show time timeMs that took `seconds` from the previous frame's end.
     void addFrame(uint32_t timeMs, double seconds);
 
@@ -46,6 +50,7 @@ private:
     double windowReadySeconds_ = 0;
     double generationDoneSeconds_ = 0;
     double waitedSeconds_ = 0;
+    DeferredBuilding::Summary deferred_;
     uint64_t frames_ = 0;
     std::vector<std::vector<float>> sceneSeconds_ =
         std::vector<std::vector<float>>(scenes().size());

@@ -60,6 +60,8 @@ int playLiveShow(const Options& options) {
     FrameLoop loop(queue, clock, showFrame(show, [&](uint32_t timeMs) {
                        platform::swapBuffers();
                        stats.frameEnded(timeMs);
+                       // Before the pacer's sleep, which then takes the building's time off.
+                       show.deferred.afterLiveFrame();
                        pacer.frameEnded();
                    }));
     stats.setStartupMarks(show.windowReadySeconds, show.generationDoneSeconds, show.waitedSeconds);
@@ -67,6 +69,7 @@ int playLiveShow(const Options& options) {
     loop.run();
     releaseSong(song);
     if (options.stats) {
+        stats.setDeferredBuilding(show.deferred.summary());
         stats.print(stdout);
     }
     return signalExitCode();

@@ -33,6 +33,7 @@ OfflineRun::Outcome OfflineRun::run(const FrameWriter& writeFrame, const char* p
         }
         platform::swapBuffers();
         stats_.frameEnded(timeMs);
+        show_.deferred.afterOfflineFrame();
         progress.update(++frame);
         clock.advance(1);
         const uint32_t next = FrameLoop::elapsedMs(0, clock.counter(), clock.frequency());
@@ -47,6 +48,7 @@ OfflineRun::Outcome OfflineRun::run(const FrameWriter& writeFrame, const char* p
                            show_.waitedSeconds);
     stats_.loopStarted();
     frameLoop.run();
+    stats_.setDeferredBuilding(show_.deferred.summary());
     progress.finish(frame);
     return outcome;
 }

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "platform/text_rasteriser.h"
+#include "texgen/text_texture.h"
+
 std::shared_ptr<ShowGeneration> ShowGeneration::start() {
     auto generation = std::make_shared<ShowGeneration>();
     // In the construction order the fog world's branches reseed the random sequence and the
@@ -21,6 +24,11 @@ std::shared_ptr<ShowGeneration> ShowGeneration::start() {
     generation->harmonicObject_ =
         std::async(std::launch::async, HarmonicObjectEffect::generateParts);
     generation->warpPlane_ = std::async(std::launch::async, WarpPlaneEffect::generateParts);
+    generation->font_ = std::async(std::launch::async, [] {
+        FontLookup lookup{false, {}};
+        lookup.found = platform::findFont(titleFaceName, lookup.error);
+        return lookup;
+    });
     return generation;
 }
 
@@ -43,6 +51,12 @@ HarmonicObjectEffect::Parts ShowGeneration::harmonicObjectParts() {
 
 WarpPlaneEffect::Parts ShowGeneration::warpPlaneParts() {
     return take(warpPlane_);
+}
+
+bool ShowGeneration::fontFound(std::string& error) {
+    const FontLookup lookup = take(font_);
+    error = lookup.error;
+    return lookup.found;
 }
 
 GrainEffect::Parts ShowGeneration::grainParts() {

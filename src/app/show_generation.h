@@ -2,6 +2,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 
 #include "effects/fog_world_effect.h"
 #include "effects/grain_effect.h"
@@ -26,10 +27,17 @@ public:
     // have left it: the grain is the last effect in the construction order that draws from it.
     GrainEffect::Parts grainParts();
 
+    // Whether the titles' font was found, looked up on a worker too; `error` says why not.
+    bool fontFound(std::string& error);
+
     // The time the takers spent waiting for the workers.
     double waitedSeconds() const { return waitedSeconds_; }
 
 private:
+    struct FontLookup {
+        bool found;
+        std::string error;
+    };
     struct GrainDraws {
         GrainEffect::Parts parts;
         RandomSequence sequenceAfter;
@@ -42,5 +50,6 @@ private:
     std::future<HarmonicObjectEffect::Parts> harmonicObject_;
     std::future<WarpPlaneEffect::Parts> warpPlane_;
     std::future<GrainDraws> grain_;
+    std::future<FontLookup> font_;
     double waitedSeconds_ = 0;
 };

@@ -7,8 +7,24 @@
 #include "data/script.h"
 #include "gfx/extensions.h"
 #include "gfx/screen.h"
-#include "platform/text_rasteriser.h"
-#include "texgen/text_texture.h"
+
+namespace {
+
+// The slots that the script addresses at 0 ms, which its first frame needs.
+EffectTable::Slots neededAtStart(std::span<const TimelineEvent> script) {
+    EffectTable::Slots needed;
+    for (const TimelineEvent& event : script) {
+        if (event.timeMs == 0) {
+            needed.set(static_cast<size_t>(event.slot));
+            if (event.command == Timeline::LinkSource) {
+                needed.set(static_cast<size_t>(event.intParam));
+            }
+        }
+    }
+    return needed;
+}
+
+}  // namespace
 
 bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::string& error) {
     screenWidth = 640;
@@ -27,11 +43,11 @@ bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::st
         error = "OpenGL: the driver lacks " + missing;
         return false;
     }
-    if (!platform::findFont(titleFaceName, error)) {
+    show.windowReadySeconds = FrameStats::secondsSinceProcessStart();
+    if (!generation->fontFound(error)) {
         return false;
     }
-    show.windowReadySeconds = FrameStats::secondsSinceProcessStart();
-    show.table.build(showEffects(generation, show.reduceFlashes));
+    show.deferred.build(showEffects(generation, show.reduceFlashes), ~neededAtStart(showScript));
     show.timeline.build(showScript);
     show.generationDoneSeconds = FrameStats::secondsSinceProcessStart();
     show.waitedSeconds = generation->waitedSeconds();
@@ -46,6 +62,11 @@ FrameLoop::Frame showFrame(ShowState& show, std::function<void(uint32_t)> swap) 
         const PictureArea area = pictureArea(width, height);
         glViewport(area.x, area.y, area.width, area.height);
         show.table.renderAll(timeMs);
+        show.deferred.frameDrawn();
     };
-    return {[&show](uint32_t timeMs) { show.timeline.advance(timeMs); }, render, std::move(swap)};
+    const auto advance = [&show](uint32_t timeMs) {
+        show.deferred.frameBegins();
+        show.timeline.advance(timeMs);
+    };
+    return {advance, render, std::move(swap)};
 }

@@ -90,8 +90,7 @@ FogWorldEffect::Parts FogWorldEffect::generateParts(Branches branches) {
     return parts;
 }
 
-FogWorldEffect::FogWorldEffect()
-    : FogWorldEffect(generateParts(makeBranches(processRandom()))) {}
+FogWorldEffect::FogWorldEffect() : FogWorldEffect(generateParts(makeBranches(processRandom()))) {}
 
 FogWorldEffect::FogWorldEffect(Parts parts) {
     tentacleMesh = std::move(parts.tentacleMesh);

@@ -60,9 +60,9 @@ public:
     std::unique_ptr<Texture> spotTexture;   // their environment texture
     std::unique_ptr<TriangleMesh> skyMesh;
     std::unique_ptr<Texture> skyTexture;
-    std::unique_ptr<Scene> scene;                             // the bodies, as nodes 0, 1 and 2
-    Branches branches;                                        // one tentacle under each body
-    std::unique_ptr<MeshNode> tentacleTemplate;               // never drawn; the segments copy it
+    std::unique_ptr<Scene> scene;                // the bodies, as nodes 0, 1 and 2
+    Branches branches;                           // one tentacle under each body
+    std::unique_ptr<MeshNode> tentacleTemplate;  // never drawn; the segments copy it
     std::array<std::unique_ptr<MeshNode>, bodyCount> bodies;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 Branch::Branch(int count, uint32_t seed, RandomSequence& sequence)
     : count(count), elements(static_cast<size_t>(std::max(count, 0)) + 2) {
     sequence.seed(seed);

@@ -2,15 +2,44 @@
 
 #include "gfx/gl.h"
 
-void EffectTable::build(const Makers& makers) {
+void EffectTable::build(const Makers& makers, Slots later) {
     for (auto& slot : slots_) {
         slot.reset();
     }
+    pending_.clear();
+    nextPending_ = 0;
     for (int slot : constructionOrder) {
-        if (makers[slot]) {
+        if (!makers[slot]) {
+            continue;
+        }
+        if (later.test(slot)) {
+            pending_.push_back({slot, makers[slot]});
+        } else {
             slots_[slot] = makers[slot]();
         }
     }
+}
+
+bool EffectTable::buildNextPending() {
+    if (pendingCount() == 0) {
+        return false;
+    }
+    Pending& next = pending_[nextPending_++];
+    slots_[next.slot] = next.maker();
+    next.maker = nullptr;
+    return true;
+}
+
+Effect* EffectTable::get(int slot) {
+    for (size_t i = nextPending_; i < pending_.size(); ++i) {
+        if (pending_[i].slot == slot) {
+            while (nextPending_ <= i) {
+                buildNextPending();
+            }
+            break;
+        }
+    }
+    return slots_[slot].get();
 }
 
 void EffectTable::setEnabled(int slot, bool on, uint32_t timeMs) {

@@ -22,6 +22,17 @@ TEST(FrameStats, ScenesFollowTheScript) {
     }
 }
 
+std::string printedStats(const FrameStats& stats) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    stats.print(out);
+    std::fclose(out);
+    const std::string printed(text, size);
+    std::free(text);
+    return printed;
+}
+
 TEST(FrameStats, PrintsMedianPercentileAndRatePerScene) {
     FrameStats stats;
     stats.setStartupSeconds(1.25);
@@ -32,14 +43,7 @@ TEST(FrameStats, PrintsMedianPercentileAndRatePerScene) {
     }
     stats.addFrame(33000, 0.020);
 
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    stats.print(out);
-    std::fclose(out);
-    const std::string printed(text, size);
-    std::free(text);
-
+    const std::string printed = printedStats(stats);
     EXPECT_NE(printed.find("start-up: 1.25 s (window and driver 0.250, generation 0.625, waiting "
                            "0.125, song and first frame 0.250)"),
               std::string::npos)
@@ -53,6 +57,21 @@ TEST(FrameStats, PrintsMedianPercentileAndRatePerScene) {
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("glow                       0            -"), std::string::npos);
+    EXPECT_EQ(printed.find("built during the show"), std::string::npos);  // nothing was
+}
+
+TEST(FrameStats, PrintsWhatWasBuiltDuringTheShow) {
+    FrameStats stats;
+    stats.setDeferredBuilding({.effects = 8,
+                               .builtWhenNeeded = 1,
+                               .seconds = 0.0186,
+                               .longestSeconds = 0.0064,
+                               .doneSeconds = 0.1449});
+    const std::string printed = printedStats(stats);
+    EXPECT_NE(printed.find("built during the show: 8 effects in 0.019 s (the longest 0.006), the "
+                           "last 0.14 s after the process began; 1 built when first needed\n"),
+              std::string::npos)
+        << printed;
 }
 
 }  // namespace

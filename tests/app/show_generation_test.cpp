@@ -26,7 +26,8 @@ struct Drawn {
     std::vector<float> bends;
 };
 
-Drawn drawnBy(const EffectTable& table) {
+Drawn drawnBy(EffectTable& table) {
+    const uint32_t state = processRandom().state;
     const auto* grain = dynamic_cast<const GrainEffect*>(table.get(9));
     const auto* fogWorld = dynamic_cast<const FogWorldEffect*>(table.get(4));
     EXPECT_NE(grain, nullptr);
@@ -34,8 +35,7 @@ Drawn drawnBy(const EffectTable& table) {
     if (grain == nullptr || fogWorld == nullptr) {
         return {};
     }
-    Drawn drawn{processRandom().state, texelsOf(*grain->largeGrain), texelsOf(*grain->smallGrain),
-                {}};
+    Drawn drawn{state, texelsOf(*grain->largeGrain), texelsOf(*grain->smallGrain), {}};
     for (const auto& branch : fogWorld->branches) {
         for (const BranchElement& element : branch->elements) {
             drawn.bends.push_back(element.bend);
@@ -64,6 +64,19 @@ TEST(ShowGeneration, PartsFromTheWorkersDrawAsTheShowBuiltInPlace) {
     EXPECT_TRUE(drawn.largeGrain == expected.largeGrain);
     EXPECT_TRUE(drawn.smallGrain == expected.smallGrain);
     EXPECT_EQ(drawn.largeGrain.size(), 512u * 512u * 4u);
+
+    // As the show builds it: the grain at once, the rest pending. The sequence is where the
+    // first frame needs it before the fog world is built, and building that changes nothing.
+    processRandom().state = someState;
+    EffectTable deferred;
+    deferred.build(showEffects(ShowGeneration::start()), EffectTable::Slots{}.set().reset(9));
+    EXPECT_EQ(processRandom().state, expected.sequenceState);
+    const Drawn drawnLater = drawnBy(deferred);
+    EXPECT_EQ(deferred.pendingCount(), 5u);  // from the harmonic object on
+    EXPECT_EQ(drawnLater.sequenceState, expected.sequenceState);
+    EXPECT_EQ(drawnLater.bends, expected.bends);
+    EXPECT_TRUE(drawnLater.largeGrain == expected.largeGrain);
+    EXPECT_TRUE(drawnLater.smallGrain == expected.smallGrain);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ private:
     float green_;
 };
 
-TEST(EffectTable, BuildsInConstructionOrderAndLeavesOtherSlotsEmpty) {
-    std::vector<int> built;
+// Makers for every slot that note each construction in `built`.
+EffectTable::Makers notingMakers(std::vector<int>& built) {
     EffectTable::Makers makers;
     for (int slot = 0; slot < EffectTable::slotCount; ++slot) {
         makers[slot] = [&built, slot] {
@@ -39,8 +39,13 @@ TEST(EffectTable, BuildsInConstructionOrderAndLeavesOtherSlotsEmpty) {
             return std::make_unique<Effect>();
         };
     }
+    return makers;
+}
+
+TEST(EffectTable, BuildsInConstructionOrderAndLeavesOtherSlotsEmpty) {
+    std::vector<int> built;
     EffectTable table;
-    table.build(makers);
+    table.build(notingMakers(built));
     EXPECT_EQ(built, (std::vector<int>{5, 2, 4, 6, 7, 9, 8, 1, 10}));
     EXPECT_EQ(table.get(0), nullptr);
     EXPECT_EQ(table.get(3), nullptr);
@@ -83,6 +88,62 @@ TEST(EffectTable, RenderAllClearsToBlackAndDrawsEnabledEffectsInSlotOrder) {
     table.renderAll(20);
     EXPECT_EQ(log, (Log{"one render 20", "seven render 20"}));
     EXPECT_EQ(readPixel(320, 240), (Rgba{0, 255, 0, 255}));
+}
+
+TEST(EffectTable, PendingEffectsAreBuiltOneByOneInConstructionOrder) {
+    std::vector<int> built;
+    EffectTable table;
+    table.build(notingMakers(built), EffectTable::Slots{}.set().reset(9).reset(1));
+    EXPECT_EQ(built, (std::vector<int>{9, 1}));
+    EXPECT_EQ(table.pendingCount(), 7u);
+
+    for (const std::vector<int>& expected : {std::vector<int>{9, 1, 5},
+                                             {9, 1, 5, 2},
+                                             {9, 1, 5, 2, 4},
+                                             {9, 1, 5, 2, 4, 6},
+                                             {9, 1, 5, 2, 4, 6, 7},
+                                             {9, 1, 5, 2, 4, 6, 7, 8},
+                                             {9, 1, 5, 2, 4, 6, 7, 8, 10}}) {
+        EXPECT_TRUE(table.buildNextPending());
+        EXPECT_EQ(built, expected);
+    }
+    EXPECT_FALSE(table.buildNextPending());
+    EXPECT_EQ(table.pendingCount(), 0u);
+    EXPECT_EQ(built.size(), 9u);
+}
+
+// Asking for a pending slot builds it at once, after the pending ones before it; slots built
+// before and empty slots build nothing.
+TEST(EffectTable, GettingAPendingSlotBuildsItAndThoseBeforeIt) {
+    std::vector<int> built;
+    EffectTable table;
+    table.build(notingMakers(built), EffectTable::Slots{}.set().reset(9));
+    EXPECT_NE(table.get(9), nullptr);
+    EXPECT_EQ(table.get(3), nullptr);
+    EXPECT_EQ(built, (std::vector<int>{9}));
+
+    EXPECT_NE(table.get(6), nullptr);
+    EXPECT_EQ(built, (std::vector<int>{9, 5, 2, 4, 6}));
+    EXPECT_EQ(table.pendingCount(), 4u);
+
+    table.setEnabled(1, true, 0);  // enabling is a use too
+    EXPECT_TRUE(table.get(1)->enabled);
+    EXPECT_EQ(built, (std::vector<int>{9, 5, 2, 4, 6, 7, 8, 1}));
+    EXPECT_TRUE(table.buildNextPending());
+    EXPECT_EQ(built.back(), 10);
+}
+
+TEST(EffectTable, APendingSlotIsNotDrawn) {
+    Log log;
+    EffectTable::Makers makers;
+    makers[2] = [&log] { return std::make_unique<RecordingEffect>("two", log); };
+    makers[4] = [&log] { return std::make_unique<RecordingEffect>("four", log); };
+    EffectTable table;
+    table.build(makers, EffectTable::Slots{}.set(4));
+    table.setEnabled(2, true, 0);
+    table.renderAll(10);
+    EXPECT_EQ(log, (Log{"two start 0", "two render 10"}));
+    EXPECT_EQ(table.pendingCount(), 1u);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// A table whose listed slots hold recording effects named "s<slot>".
-EffectTable recordingTable(Log& log, std::initializer_list<int> slots) {
+// A table whose listed slots hold recording effects named "s<slot>", those in `later` pending.
+EffectTable recordingTable(Log& log, std::initializer_list<int> slots,
+                           EffectTable::Slots later = {}) {
     EffectTable table;
     EffectTable::Makers makers;
     for (int slot : slots) {
@@ -18,7 +19,7 @@ EffectTable recordingTable(Log& log, std::initializer_list<int> slots) {
             return std::make_unique<RecordingEffect>("s" + std::to_string(slot), log);
         };
     }
-    table.build(makers);
+    table.build(makers, later);
     return table;
 }
 
@@ -134,6 +135,21 @@ TEST(Timeline, LinkSourceSetsTheTargetsSource) {
     EXPECT_EQ(table.get(5)->source, table.get(6));
     EXPECT_EQ(table.get(6)->source, nullptr);  // slot 3 is empty
     EXPECT_TRUE(log.empty());
+}
+
+// The glow's cue at 67 s reaches effects that were still pending: the link builds both, so
+// the source is the harmonic object's effect and the start reaches the glow.
+TEST(Timeline, EventsForPendingEffectsBuildThemFirst) {
+    Log log;
+    EffectTable table = recordingTable(log, {5, 6, 9}, EffectTable::Slots{}.set(5).set(6));
+    Timeline timeline(table);
+    timeline.build(std::vector<TimelineEvent>{event(67000, 5, 4, 6), event(67000, 5, 3, 0)});
+    ASSERT_EQ(table.pendingCount(), 2u);
+    timeline.advance(67000);
+    EXPECT_EQ(table.pendingCount(), 0u);
+    ASSERT_NE(table.get(6), nullptr);
+    EXPECT_EQ(table.get(5)->source, table.get(6));
+    EXPECT_EQ(log, (Log{"s5 start 67000", "s5 start 67000"}));  // start and enable
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#include "app/deferred_building.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A table of plain effects in every slot of the construction order, all but the grain's (9)
+// left to the deferred building, on a clock the test sets.
+struct DeferredTable {
+    DeferredTable() : deferred(table, [this] { return now; }) {
+        EffectTable::Makers makers;
+        for (int slot : EffectTable::constructionOrder) {
+            makers[slot] = [this, slot] {
+                built.push_back(slot);
+                now += buildSeconds;
+                return std::make_unique<Effect>();
+            };
+        }
+        deferred.build(makers, EffectTable::Slots{}.set().reset(9));
+    }
+
+    // One live frame that takes `seconds` to draw, then the building after its swap.
+    void liveFrame(double seconds) {
+        deferred.frameBegins();
+        now += seconds;
+        deferred.frameDrawn();
+        now += 0.001;  // the swap
+        deferred.afterLiveFrame();
+    }
+
+    EffectTable table;
+    double now = 10.0;
+    double buildSeconds = 0.004;
+    std::vector<int> built;
+    DeferredBuilding deferred;
+};
+
+TEST(DeferredBuilding, BuildsOneEffectAfterEachLiveFrameDrawnInLessThanHalfAPeriod) {
+    DeferredTable show;
+    EXPECT_EQ(show.built, (std::vector<int>{9}));
+    struct Frame {
+        double drawSeconds;
+        size_t builtAfter;
+    };
+    const Frame frames[] = {{0.015, 1}, {0.002, 2}, {0.0084, 2}, {0.0083, 3}, {0.5, 3}, {0.001, 4}};
+    for (const Frame& frame : frames) {
+        show.liveFrame(frame.drawSeconds);
+        EXPECT_EQ(show.built.size(), frame.builtAfter) << "after a frame of " << frame.drawSeconds;
+    }
+    EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2, 4}));
+    const DeferredBuilding::Summary& summary = show.deferred.summary();
+    EXPECT_EQ(summary.effects, 3);
+    EXPECT_EQ(summary.builtWhenNeeded, 0);
+    EXPECT_NEAR(summary.seconds, 0.012, 1e-9);
+    EXPECT_NEAR(summary.longestSeconds, 0.004, 1e-9);
+    EXPECT_NEAR(summary.doneSeconds, show.now, 1e-9);
+}
+
+// Offline, every frame builds one, however long it took; an effect the script asks for first
+// is built within the frame and counted as needed.
+TEST(DeferredBuilding, OfflineEveryFrameBuildsOneAndAFirstUseBuildsAtOnce) {
+    DeferredTable show;
+    show.deferred.afterOfflineFrame();
+    show.deferred.afterOfflineFrame();
+    EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2}));
+    show.buildSeconds = 0.010;
+    ASSERT_NE(show.table.get(6), nullptr);
+    EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2, 4, 6}));
+    while (show.deferred.pendingCount() > 0) {
+        show.deferred.afterOfflineFrame();
+    }
+    EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2, 4, 6, 7, 8, 1, 10}));
+    const DeferredBuilding::Summary& summary = show.deferred.summary();
+    EXPECT_EQ(summary.effects, 8);
+    EXPECT_EQ(summary.builtWhenNeeded, 2);
+    EXPECT_NEAR(summary.longestSeconds, 0.010, 1e-9);
+}
+
+}  // namespace

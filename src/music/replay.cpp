@@ -152,6 +152,10 @@ uint8_t& playedRowByte(Module& module, int order, int row) {
 void chooseNextRow(Module& module) {
     if (module.nextRow == -1) {
         module.nextRow = module.row + 1;
+    }
+    // A pattern loop names only the row: it stays in this pattern unless a jump or break of
+    // the same row leaves it, which then starts its pattern at the row named last.
+    if (module.nextOrder == -1) {
         module.nextOrder = module.orderPosition;
     }
     const int rows = module.patterns[module.orderTable[module.orderPosition]].rowCount;
@@ -253,7 +257,6 @@ void loopBackTo(Module& module, int row) {
                 static_cast<uint8_t>(~(1 << (r % 8)));
         }
     }
-    module.nextOrder = module.orderPosition;
     module.nextRow = row;
     module.nextPatternStartRow = row;
 }

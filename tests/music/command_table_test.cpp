@@ -582,6 +582,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{none, {.effect = 0xE, .parameter = 0x60}, {.effect = 0xE, .parameter = 0x61},
                    {.effect = 0xE, .parameter = 0x61}}},
                  neverEndingLoopRows()},
+        // A loop's jump names only the row: a break on the same row still leaves the pattern,
+        // and the next one starts at the row named last, the loop's after a break in an
+        // earlier channel, the break's after a later one.
+        FlowCase{"BreakThenLoopJump", 2, {0, 1},
+                 {{none, none, none, {.effect = 0xE, .parameter = 0x60},
+                   {.effect = 0xD, .parameter = 0x00}, {.effect = 0xE, .parameter = 0x61}},
+                  {}},
+                 {0, 1, 2, 101, 102, 103}},
+        FlowCase{"LoopJumpThenBreak", 2, {0, 1},
+                 {{none, none, {.effect = 0xE, .parameter = 0x60}, none,
+                   {.effect = 0xE, .parameter = 0x61}, {.effect = 0xD, .parameter = 0x03}},
+                  {}},
+                 {0, 1, 2, 103}},
         // A loop start alone does not.
         FlowCase{"LoopStartWithoutLoop", 1, {0, 1},
                  {{none, none, {.effect = 0xE, .parameter = 0x60}}, {}},

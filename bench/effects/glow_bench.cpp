@@ -1,12 +1,15 @@
 // Frame time of the glow on the headless display: the source render, the threshold pass, the
-// eight blur passes and the composite, finished by the driver before the clock stops.
+// eight blur passes and the composite, finished by the driver before the clock stops; and the
+// composite's single draw as a ratio against the sharp image copied under the light.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "effects/glow_effect.h"
+#include "effects/harmonic_object_effect.h"
 #include "gfx/screen.h"
 
 namespace {
@@ -58,7 +61,60 @@ void glowPassesOnly(benchmark::State& state) {
     runFrames(state, glow);
 }
 
+// The composite as one draw against the sharp image copied first, as a ratio measured in the
+// same run on the same frames of the glow section (the harmonic object as the source). The
+// copied frames are the glow without light, which copies the sharp image, and then the light
+// added doubled in the texture stage, as the glow drew it before. Reported: the mean frame time
+// of each and merged / copied (below 1 is a gain).
+void addDoubledLight(GlowEffect& glow) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 2);
+    RenderTarget::drawTargetToScreen(glow.glowTarget);
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void glowCompositeMerged(benchmark::State& state) {
+    static HarmonicObjectEffect harmonic;
+    GlowEffect glow;
+    glow.source = &harmonic;
+    double copied = 0;
+    double merged = 0;
+    uint32_t timeMs = 67000;
+    for (auto _ : state) {
+        for (const bool copyFirst : {true, false}) {
+            const auto start = std::chrono::steady_clock::now();
+            glViewport(0, 0, screenWidth, screenHeight);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glow.glowRepeats = copyFirst ? 0 : 1;
+            glow.render(timeMs);
+            if (copyFirst) {
+                addDoubledLight(glow);
+            }
+            glFinish();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            (copyFirst ? copied : merged) += seconds;
+        }
+        timeMs = timeMs + 96 < 79022 ? timeMs + 96 : 67000;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["copied_ms"] = 1000.0 * copied / frames;
+    state.counters["merged_ms"] = 1000.0 * merged / frames;
+    state.counters["ratio"] = copied > 0 ? merged / copied : 0.0;
+}
+
 BENCHMARK(glowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(glowPassesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(glowCompositeMerged)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gfx/extensions.h"
+#include "gfx/screen.h"
 
 // Each statement is followed by a tab, and the last by one more, as the driver is given them.
 const char* const GlowEffect::thresholdProgramText =
@@ -146,24 +147,65 @@ void GlowEffect::composite() {
         }
         return;
     }
-    // Opaque: blending is not on yet. The light then adds over it, ignoring depth.
-    RenderTarget::drawTargetToScreen(sceneTarget);
+    // Over an unblended window the sharp image and the first repeat's light are one draw;
+    // blending found on applies to the sharp image alone, so it is drawn by itself.
+    uint32_t repeatsLeft = glowRepeats;
+    if (repeatsLeft > 0 && !glIsEnabled(GL_BLEND)) {
+        drawSharpImageWithLight();
+        --repeatsLeft;
+    } else {
+        RenderTarget::drawTargetToScreen(sceneTarget);
+    }
+    // The light then adds over it, ignoring depth.
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    // The light twice per repeat in one draw: the texture stage doubles it and clamps where the
-    // second of two additive draws would saturate, so every sum comes out the same.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
-    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 2);
-    for (uint32_t repeat = 0; repeat < glowRepeats; ++repeat) {
+    doubleLightInStage();
+    for (uint32_t repeat = 0; repeat < repeatsLeft; ++repeat) {
         RenderTarget::drawTargetToScreen(glowTarget);
     }
-    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 1);
-    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    resetStage();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+}
+
+// The light twice in one draw: the texture stage doubles it and clamps where the second of two
+// additive draws would saturate, so every sum comes out the same.
+void GlowEffect::doubleLightInStage() {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 2);
+}
+
+void GlowEffect::resetStage() {
+    glTexEnvi(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_ALPHA_SCALE, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// Unit 0 doubles the light, unit 1 adds the sharp image to it, each clamped: for light and
+// image of whole levels that is the clamped sum which the opaque copy of the image under an
+// additive draw of the doubled light leaves, one full-screen pass fewer. Both units take the
+// screen quad's coordinates.
+void GlowEffect::drawSharpImageWithLight() {
+    setUnitOrtho();
+    glBindTexture(GL_TEXTURE_2D, glowTarget.colourTextureName());
+    glEnable(GL_TEXTURE_2D);
+    doubleLightInStage();
+    glExt.activeTexture(GL_TEXTURE1_ARB);
+    glBindTexture(GL_TEXTURE_2D, sceneTarget.colourTextureName());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_ADD);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_ADD);
+    drawScreenQuad(unitRect, unitRect);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_MODULATE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisable(GL_TEXTURE_2D);
+    glExt.activeTexture(GL_TEXTURE0_ARB);
+    resetStage();
+    glDisable(GL_TEXTURE_2D);
 }

@@ -48,4 +48,7 @@ private:
     void extractLight();
     void blurLight();
     void composite();
+    void drawSharpImageWithLight();
+    static void doubleLightInStage();
+    static void resetStage();
 };

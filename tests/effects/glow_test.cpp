@@ -91,6 +91,24 @@ GLint integerState(GLenum name) {
     return value;
 }
 
+GLint textureEnvironment(GLenum name) {
+    GLint value = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, name, &value);
+    return value;
+}
+
+// Texturing off on a unit whose stage is back at GL's defaults for the modes the glow sets.
+void expectPlainUnit(GLenum unit) {
+    glExt.activeTexture(unit);
+    SCOPED_TRACE(testing::Message() << "unit " << unit - GL_TEXTURE0_ARB);
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+    EXPECT_EQ(textureEnvironment(GL_TEXTURE_ENV_MODE), GL_MODULATE);
+    EXPECT_EQ(textureEnvironment(GL_COMBINE_RGB_ARB), GL_MODULATE);
+    EXPECT_EQ(textureEnvironment(GL_COMBINE_ALPHA_ARB), GL_MODULATE);
+    EXPECT_EQ(textureEnvironment(GL_RGB_SCALE_ARB), 1);
+    EXPECT_EQ(textureEnvironment(GL_ALPHA_SCALE), 1);
+}
+
 // Runs first in this binary: nothing else has taken a program or framebuffer name yet.
 TEST(GlowBuild, ABareBuildTakesTheFirstNamesAndClampsItsTargets) {
     const GlowEffect glow;
@@ -250,8 +268,9 @@ public:
     }
 };
 
-// The light is added as one draw doubled in the texture stage; on the driver that gives every
-// byte that the sharp image under two additive draws of the light gives.
+// The sharp image and the first repeat's light are one draw, and further repeats one additive
+// draw each, the light doubled in the texture stage; on the driver that gives every byte that
+// the sharp image copied under two additive draws of the light per repeat gives.
 TEST(GlowComposite, DoubledLightMatchesTwoAdditiveDraws) {
     RampSource source;
     for (const int32_t repeats : {1, 2}) {
@@ -329,7 +348,8 @@ TEST(GlowSource, NullSourceReusesTheLastSceneImage) {
 }
 
 // drawSource true leaves blending off and depth on whatever it found; false leaves both as
-// found. Lighting ends off, the window's viewport and framebuffer are back.
+// found. Lighting ends off, both texture units plain with unit 0 active, the window's viewport
+// and framebuffer are back.
 TEST(GlowState, LeavesTheStateAsTheScreenEffectsDo) {
     struct Case {
         bool drawSource;
@@ -356,7 +376,9 @@ TEST(GlowState, LeavesTheStateAsTheScreenEffectsDo) {
         EXPECT_EQ(integerState(GL_DEPTH_WRITEMASK), GL_TRUE);
         EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_FALSE);
         EXPECT_EQ(glIsEnabled(GL_FRAGMENT_PROGRAM_ARB), GL_FALSE);
-        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+        EXPECT_EQ(integerState(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
+        expectPlainUnit(GL_TEXTURE1_ARB);
+        expectPlainUnit(GL_TEXTURE0_ARB);
         EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING_EXT), 0);
         std::array<GLint, 4> viewport{};
         glGetIntegerv(GL_VIEWPORT, viewport.data());

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "music/mix_path.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -95,6 +97,65 @@ __attribute__((target("avx2"))) int mixFourAtOnce(float* out, int frames, const 
     position = p;
     return i;
 }
+
+// GCC 12's AVX-512 intrinsics pass an undefined source to masked builtins with every lane set,
+// which its own flow analysis then reports as maybe uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// Eight frames at once, where the processor has AVX-512, with the same arithmetic again. The
+// lanes hold frames 0, 4, 1, 5, 2, 6, 3, 7, so that duplicating within 128-bit lanes gives the
+// values of frames 0 to 3 and of 4 to 7 for the sides in output order. Returns the frames done,
+// a multiple of 8.
+__attribute__((target("avx512f"))) int mixEightAtOnce(float* out, int frames,
+                                                      const int16_t* data, int64_t& position,
+                                                      int64_t delta, double left, double right) {
+    const __m512d gains = _mm512_setr_pd(left, right, left, right, left, right, left, right);
+    const __m512i fractionMask = _mm512_set1_epi64(0xFFFFFFFEll);
+    const __m512i one = _mm512_castpd_si512(_mm512_set1_pd(1.0));
+    const __m512d ones = _mm512_set1_pd(1.0);
+    auto pair = [data](int64_t at) {
+        int32_t both;
+        std::memcpy(&both, data + (at >> fractionBits), sizeof both);
+        return both;
+    };
+    int64_t p = position;
+    __m512i positions = _mm512_setr_epi64(p, p + 4 * delta, p + delta, p + 5 * delta,
+                                          p + 2 * delta, p + 6 * delta, p + 3 * delta,
+                                          p + 7 * delta);
+    const __m512i positionStep = _mm512_set1_epi64(8 * delta);
+    int i = 0;
+    for (; i + 8 <= frames; i += 8) {
+        const __m256i pairs =
+            _mm256_setr_epi32(pair(p), pair(p + 4 * delta), pair(p + delta), pair(p + 5 * delta),
+                              pair(p + 2 * delta), pair(p + 6 * delta), pair(p + 3 * delta),
+                              pair(p + 7 * delta));
+        p += 8 * delta;
+        const __m512i tBits = _mm512_or_si512(
+            _mm512_slli_epi64(_mm512_and_si512(positions, fractionMask), 20), one);
+        positions = _mm512_add_epi64(positions, positionStep);
+        const __m512d t = _mm512_sub_pd(_mm512_castsi512_pd(tBits), ones);
+        const __m256i low = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
+        const __m256i rise = _mm256_sub_epi32(_mm256_srai_epi32(pairs, 16), low);
+        const __m512d a = _mm512_cvtepi32_pd(low);
+        const __m512d s = _mm512_add_pd(a, _mm512_mul_pd(t, _mm512_cvtepi32_pd(rise)));
+        const __m512d s0to3 = _mm512_unpacklo_pd(s, s);
+        const __m512d s4to7 = _mm512_unpackhi_pd(s, s);
+        const __m512d first = _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(out)),
+                                            _mm512_mul_pd(s0to3, gains));
+        const __m512d second = _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(out + 8)),
+                                             _mm512_mul_pd(s4to7, gains));
+        _mm256_storeu_ps(out, _mm512_cvtpd_ps(first));
+        _mm256_storeu_ps(out + 8, _mm512_cvtpd_ps(second));
+        out += 16;
+    }
+    position = p;
+    return i;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 }  // namespace
@@ -110,10 +171,15 @@ void mixConstant(float* out, int frames, const int16_t* data, int64_t& position,
     int64_t p = position;
     int i = 0;
 #if defined(__x86_64__)
-    static const bool wide = __builtin_cpu_supports("avx2");
-    if (wide) {
-        i = mixFourAtOnce(out, frames, data, p, delta, left, right);
+    const MixPath path = mixPath();
+    if (path == MixPath::avx512) {
+        i = mixEightAtOnce(out, frames, data, p, delta, left, right);
         out += 2 * i;
+    }
+    if (path != MixPath::plain) {
+        const int done = mixFourAtOnce(out, frames - i, data, p, delta, left, right);
+        out += 2 * done;
+        i += done;
     }
 #endif
 #if defined(__SSE2__)

@@ -3,9 +3,11 @@
 #include "music/named_case.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "music/mix_path.h"
 #include "music/mixer.h"
 #include "music/module_player.h"
 #include "music/replay_fixture.h"
@@ -183,34 +185,76 @@ TEST_F(Mixer, InterpolatesLinearlyBetweenFrames) {
     }
 }
 
-// Every frame of a long piece at a fractional step, against the rule written out here:
+// Every frame of pieces at a fractional step, against the rule written out here:
 // s = d[p] + t * (d[p + 1] - d[p]) with t from the fraction's top 31 bits, added as s * gain
-// in double to each side's float. The piece is long and odd so that every way the mixer groups
-// frames is in it.
-TEST_F(Mixer, EveryFrameFollowsTheInterpolationRule) {
+// in double to each side's float. On every path the processor has; the lengths take every way
+// each path groups frames (8, 4, 2 and 1 at a time).
+class MixerPathTest : public Mixer, public testing::WithParamInterface<MixPath> {
+protected:
+    void SetUp() override {
+        Mixer::SetUp();
+        previous_ = mixPath();
+        if (!useMixPath(GetParam())) {
+            GTEST_SKIP() << "this processor cannot run the path";
+        }
+    }
+    void TearDown() override {
+        useMixPath(previous_);
+        Mixer::TearDown();
+    }
+
+private:
+    MixPath previous_ = MixPath::plain;
+};
+
+TEST_P(MixerPathTest, EveryFrameFollowsTheInterpolationRule) {
     std::vector<int16_t> values;
     for (int k = 0; k < 64; ++k) {
         values.push_back(static_cast<int16_t>((k * 7919) % 60001 - 30000));
     }
     TestSample noise(values, Sample::forwardLoop, 0, 64);
     const uint32_t fraction = 0xBCB4F0A3u;  // a step of about 0.737
-    play(noise, 77, 201, fraction);
-    std::vector<float> out(2 * 37);
-    for (size_t i = 0; i < out.size(); ++i) {
-        out[i] = static_cast<float>(i) * 0.25f;
-    }
-    const std::vector<float> before = out;
-    mixVoices(out.data(), 37);
-    uint64_t position = 0;
-    for (int k = 0; k < 37; ++k) {
-        const auto p = static_cast<size_t>(position >> 32);
-        const double t = static_cast<double>(static_cast<uint32_t>(position) >> 1) / 2147483648.0;
-        const double s = values[p] + t * (values[p + 1] - values[p]);
-        EXPECT_EQ(out[2 * k], static_cast<float>(before[2 * k] + s * (77 / 255.0))) << k;
-        EXPECT_EQ(out[2 * k + 1], static_cast<float>(before[2 * k + 1] + s * (201 / 255.0))) << k;
-        position += fraction;
+    for (const int frames : {1, 2, 3, 5, 8, 15, 47, 80}) {
+        Voice& voice = play(noise, 77, 201, fraction);
+        voice.positionWhole = 0;
+        voice.positionFraction = 0;
+        std::vector<float> out(2 * static_cast<size_t>(frames));
+        for (size_t i = 0; i < out.size(); ++i) {
+            out[i] = static_cast<float>(i) * 0.25f;
+        }
+        const std::vector<float> before = out;
+        mixVoices(out.data(), frames);
+        uint64_t position = 0;
+        for (int k = 0; k < frames; ++k) {
+            const auto p = static_cast<size_t>(position >> 32);
+            const double t =
+                static_cast<double>(static_cast<uint32_t>(position) >> 1) / 2147483648.0;
+            const double s = values[p] + t * (values[p + 1] - values[p]);
+            EXPECT_EQ(out[2 * k], static_cast<float>(before[2 * k] + s * (77 / 255.0)))
+                << frames << " frames, frame " << k;
+            EXPECT_EQ(out[2 * k + 1], static_cast<float>(before[2 * k + 1] + s * (201 / 255.0)))
+                << frames << " frames, frame " << k;
+            position += fraction;
+        }
+        EXPECT_EQ(uint64_t{voice.positionWhole} << 32 | voice.positionFraction, position)
+            << frames << " frames";
     }
 }
+
+std::string pathName(const testing::TestParamInfo<MixPath>& info) {
+    switch (info.param) {
+        case MixPath::plain:
+            return "plain";
+        case MixPath::avx2:
+            return "avx2";
+        case MixPath::avx512:
+            return "avx512";
+    }
+    return "unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MixerPathTest,
+                         testing::Values(MixPath::plain, MixPath::avx2, MixPath::avx512), pathName);
 
 TEST_F(Mixer, GainsAreTheTargetsOver255) {
     TestSample constant({1000, 1000}, Sample::forwardLoop, 0, 2);

@@ -41,6 +41,7 @@ struct ChannelState {
     int fadeoutVolume;
     uint8_t keyOff;
     uint8_t instrument;  // 0-based
+    uint8_t namedInstrument;  // 1-based, 0 none: named without a note, played by the next note
     uint8_t volumeSlideMemory;
     int targetPeriod;  // of tone portamento
     uint32_t sampleOffset;  // frames into the sample at the next trigger

@@ -92,10 +92,19 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     const bool hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote &&
                          (!keyOffAtRowTick || releasesOnly);
     // In the tracker an instrument number without a note resets the playing instrument
-    // (ft2_no_note_ins_envelope.xm); the show's engine switches to the new one.
-    const bool switchesInstrument = hasNote || profile.instrumentWithoutNoteSwitches;
+    // (ft2_no_note_ins_envelope.xm), and the next note without a number plays it
+    // (ft2_envelope_invalid_ins.xm); on a channel whose number names no instrument it takes
+    // over at once (ft2_invalid_ins_defaults.xm). The show's engine switches to it at once.
+    const bool switchesInstrument = hasNote || profile.instrumentWithoutNoteSwitches ||
+                                    channel.instrument >= module.instrumentCount;
     if (cell.instrument != 0 && !portamento && switchesInstrument) {
         channel.instrument = cell.instrument - 1;
+        channel.namedInstrument = 0;
+    } else if (cell.instrument != 0 && cell.note == 0 && !profile.instrumentWithoutNoteSwitches) {
+        channel.namedInstrument = cell.instrument;
+    } else if (hasNote && !portamento && channel.namedInstrument != 0) {
+        channel.instrument = channel.namedInstrument - 1;
+        channel.namedInstrument = 0;
     }
     if (hasNote && !portamento) {
         channel.note = cell.note - 1;

@@ -1,6 +1,6 @@
-// Key-off, by note and by K00, tick by tick: what the volume and the sample do after it. The
-// heard volume is the voice's, 0..255: a note at volume 64 with its envelope, fadeout and the
-// global volume full gives 127.
+// The note column tick by tick: key-off, by note and by K00, and what the volume and the sample
+// do after it; instrument numbers without a note. The heard volume is the voice's, 0..255: a
+// note at volume 64 with its envelope, fadeout and the global volume full gives 127.
 #include <gtest/gtest.h>
 
 #include "music/named_case.h"
@@ -90,5 +90,41 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"KWithANotePlaysItInTheShow", show, 2,
                  {{.note = noteC4, .instrument = 1}, {.note = noteC4, .effect = effectK}},
                  {0, 0, 32, 32}}));
+
+// The channel's instrument, 0-based.
+int playedInstrument(const ChannelState& channel, const Module&) {
+    return channel.instrument;
+}
+
+class InstrumentNumbers : public TickTable {};
+
+TEST_P(InstrumentNumbers, LeaveTheseInstruments) {
+    check(playedInstrument);
+}
+
+// Two instruments; number 3 names none.
+INSTANTIATE_TEST_SUITE_P(
+    InstrumentNumbers, InstrumentNumbers,
+    testing::Values(
+        // The number resets the instrument that plays; the next note plays the named one.
+        TickCase{"ANumberWithoutANoteIsTakenByTheNextNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.instrument = 2}, {}, {.note = noteC4}},
+                 {0, 0, 0, 1},
+                 loopingInstrument(),
+                 1,
+                 loopingInstrument()},
+        // A channel whose number names no instrument has none to reset: the number takes over.
+        TickCase{"ANumberWithoutANoteTakesOverFromNone", tracker, 1,
+                 {{.note = noteC4, .instrument = 3}, {.instrument = 1}},
+                 {2, 0},
+                 loopingInstrument(),
+                 1,
+                 loopingInstrument()},
+        TickCase{"ANumberWithoutANoteSwitchesAtOnceInTheShow", show, 1,
+                 {{.note = noteC4, .instrument = 1}, {.instrument = 2}},
+                 {0, 1},
+                 loopingInstrument(),
+                 1,
+                 loopingInstrument()}));
 
 }  // namespace

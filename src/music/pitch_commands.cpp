@@ -1,5 +1,7 @@
 #include "music/pitch_commands.h"
 
+#include "music/voice_update.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,6 +11,8 @@ constexpr int semitone = 64;
 constexpr int lowestPeriod = 1;
 constexpr int highestPeriod = 32000;
 constexpr int oscillatorPositions = 64;
+// The last note of the tracker's note table, C-8, as a 0-based real note.
+constexpr int arpeggioTopNote = 96;
 
 // The first half of a sine wave in 32 steps, peak 255.
 constexpr int halfSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212,
@@ -109,12 +113,17 @@ void arpeggioOtherTicks(CommandContext& context, int parameter) {
     const int phase = module.profile->arpeggioByTickModThree
                           ? module.tick % 3
                           : ((module.speed - module.tick) & 15) % 3;
-    if (phase == 1) {
-        context.channel.periodOffset = (parameter >> 4) * semitone;
-    } else if (phase == 2) {
-        context.channel.periodOffset = (parameter & 0xF) * semitone;
+    ChannelState& channel = context.channel;
+    const int semitones = phase == 1 ? parameter >> 4 : phase == 2 ? parameter & 0xF : 0;
+    if (semitones != 0) {
+        channel.periodOffset = semitones * semitone;
+        if (module.profile->arpeggioStopsAtTableEnd) {
+            const int top = notePeriod(module, arpeggioTopNote, channel.finetune);
+            channel.periodOffset = std::min(channel.periodOffset,
+                                            pitchDistance(module, channel.period, top));
+        }
     }
-    context.channel.updateFlags |= ChannelState::updatePitch;
+    channel.updateFlags |= ChannelState::updatePitch;
 }
 
 void portamentoUpRowTick(CommandContext& context, int parameter) {

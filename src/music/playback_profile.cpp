@@ -21,6 +21,7 @@ const PlaybackProfile& showProfile() {
     static const PlaybackProfile profile{
         .name = "show",
         .arpeggioByTickModThree = true,
+        .arpeggioStopsAtTableEnd = false,
         .keyOffCommandAtOnce = true,
         .keyOffZeroesVolume = false,
         .portamentoNoteRestarts = true,
@@ -46,6 +47,7 @@ const PlaybackProfile& trackerProfile() {
     static const PlaybackProfile profile{
         .name = "tracker",
         .arpeggioByTickModThree = false,
+        .arpeggioStopsAtTableEnd = true,
         .keyOffCommandAtOnce = false,
         .keyOffZeroesVolume = true,
         .portamentoNoteRestarts = false,

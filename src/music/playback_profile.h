@@ -9,6 +9,9 @@ struct PlaybackProfile {
     // Arpeggio phase by tick mod 3 (x on tick 1, y on tick 2), instead of the tracker's
     // count-down timer, which plays y before x and depends on the speed.
     bool arpeggioByTickModThree;
+    // Arpeggio notes go no higher than real note 96 (C-8), where the tracker's note table
+    // ends; the show's engine has no such limit.
+    bool arpeggioStopsAtTableEnd;
     // K acts on its row tick whatever its parameter, instead of at tick xx.
     bool keyOffCommandAtOnce;
     // A key-off silences an instrument without volume envelope by setting the channel's volume

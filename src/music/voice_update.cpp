@@ -76,8 +76,17 @@ int notePeriod(const Module& module, int realNote, int finetune) {
                                                         : amigaPeriod(realNote, finetune);
 }
 
+int pitchDistance(const Module& module, int period, int otherPeriod) {
+    if (module.flags & Module::linearFrequencyTable) {
+        return period - otherPeriod;
+    }
+    return static_cast<int>(std::lround(768.0 * std::log2(double(std::max(period, 1)) /
+                                                          std::max(otherPeriod, 1))));
+}
+
 void updateVoice(Module& module, ChannelState& channel, Sample* sample) {
-    if (channel.period + channel.periodOffset == 0) {
+    // A channel that has played no note has no pitch to hand on; an offset never cancels one.
+    if (channel.period == 0) {
         channel.updateFlags &= ~ChannelState::updatePitch;
     }
     const bool triggered = channel.updateFlags & ChannelState::trigger;

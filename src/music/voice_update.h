@@ -9,6 +9,8 @@ int linearPeriod(int realNote, int finetune);
 int amigaPeriod(int realNote, int finetune);
 // The period of a note under the song's frequency table.
 int notePeriod(const Module& module, int realNote, int finetune);
+// How much higher otherPeriod sounds than period, in the period offset's 1/64 semitones.
+int pitchDistance(const Module& module, int period, int otherPeriod);
 
 // Hands the channel's state to its voice as its update flags ask: a trigger starts sample
 // (the sounding note fades out in the alternate voice), then the volume, panning and step.

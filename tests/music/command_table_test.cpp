@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"ArpeggioInTheTrackersOrder", tracker, 6,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x37}},
                  {4608, 4160, 4416, 4608, 4160, 4416}},
+        // Arpeggio notes stop at C-8 (real note 96, period 1536) where the tracker's note
+        // table ends: from real note 94 (1664) 0x35 plays C-8 for +3 and +5, and from real
+        // note 100 (1280) it plays C-8 below the note. Speed 6 gives phases 2, 1, 0, 2, 1.
+        TickCase{"ArpeggioStopsAtTheEndOfTheNoteTable", tracker, 6,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
+                 {1664, 1536, 1536, 1664, 1536, 1536}, withRelativeNote(46)},
+        TickCase{"ArpeggioAboveTheEndOfTheNoteTable", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
+                 {1280, 1536, 1536}, withRelativeNote(52)},
+        TickCase{"ArpeggioUnderTheShowProfileHasNoEnd", show, 3,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
+                 {1664, 1472, 1344}, withRelativeNote(46)},
         TickCase{"ArpeggioInTheShowsOrder", show, 6,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x37}},
                  {4608, 4416, 4160, 4608, 4416, 4160}},
@@ -162,6 +174,26 @@ INSTANTIATE_TEST_SUITE_P(
         // 48 + 80 = 128 is past B-9, the highest: 7680 - 64 * 119.
         TickCase{"RealNoteAboveTheRangeIsTheHighestNote", tracker, 1,
                  {{.note = noteC4, .instrument = 1}}, {64}, withRelativeNote(80)}));
+
+// The whole part of the voice's step, the pitch that reaches the mixer.
+int wholeStep(const ChannelState& channel, const Module&) {
+    return static_cast<int>(channel.voice->stepWhole);
+}
+
+class VoicePitches : public TickTable {};
+
+TEST_P(VoicePitches, GiveTheseWholeSteps) {
+    check(wholeStep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, VoicePitches,
+    testing::Values(
+        // C-9 (period 768, 267616 Hz, 6.07 frames a frame at 44100 Hz) under 0x35 plays C-8
+        // (133808 Hz, 3.03), an offset of -768 that brings the period's sum to 0.
+        TickCase{"ArpeggioDownFromC9ReachesTheVoice", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
+                 {6, 3, 3}, withRelativeNote(60)}));
 
 // The volume heard, tremolo and tremor included.
 int heardVolume(const ChannelState& channel, const Module&) {

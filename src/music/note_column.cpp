@@ -91,6 +91,10 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     const bool releasesOnly = keyOffAtRowTick && volumeColumnSlidesToNote;
     const bool hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote &&
                          (!keyOffAtRowTick || releasesOnly);
+    // A note that EDx delays, a key-off one too, may start the envelopes, fadeout and key-off
+    // state again; on its row tick a note without an instrument number keeps them.
+    const bool delayedNote =
+        module.tick != 0 && (cell.note == PatternCell::keyOffNote || (hasNote && !portamento));
     // In the tracker an instrument number without a note resets the playing instrument
     // (ft2_no_note_ins_envelope.xm), and the next note without a number plays it
     // (ft2_envelope_invalid_ins.xm); on a channel whose number names no instrument it takes
@@ -137,8 +141,7 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     channel.updateFlags |= ChannelState::updatePitch | ChannelState::updateVolume;
     if (cell.instrument != 0) {
         resetInstrumentState(channel, *selection.sample);
-    } else if (hasNote && !portamento && module.tick != 0 &&
-               profile.delayedNoteRestartsEnvelopes) {
+    } else if (delayedNote && profile.delayedNoteRestartsEnvelopes) {
         restartEnvelopes(channel);
     }
     if (releasesOnly) {

@@ -26,8 +26,9 @@ struct PlaybackProfile {
     bool roundsSideVolumes;
     // A note starts from silence and ramps in, instead of at its full volume.
     bool noteRampsIn;
-    // A note without an instrument number that EDx delays restarts envelopes, fadeout and
-    // key-off state; on its row tick such a note keeps them until an instrument number comes.
+    // A note without an instrument number that EDx delays, a key-off one too, restarts
+    // envelopes, fadeout and key-off state; on its row tick such a note keeps them until an
+    // instrument number comes.
     bool delayedNoteRestartsEnvelopes;
     // An instrument number without a note makes the channel's instrument that one, instead of
     // resetting the instrument that plays.

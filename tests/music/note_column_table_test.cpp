@@ -11,6 +11,7 @@ namespace {
 
 using xm::Cell;
 
+constexpr uint8_t effectE = 0xE;
 constexpr uint8_t effectK = 0x14;
 constexpr uint8_t setVolume64 = 0x50;
 constexpr uint8_t slideToNote = 0xF1;
@@ -61,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {{.note = noteC4, .instrument = 1},
                   {.volume = slideToNote, .effect = effectK}},
                  {127, 127, 111, 95},
+                 fadingInstrument()},
+        // A key-off that EDx delays starts the fade again before it releases the key: 111 on its
+        // tick, where the fade begun by K01 would have left 40960 of 65536 (79).
+        TickCase{"DelayedKeyOffStartsTheFadeAgain", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.effect = effectK, .parameter = 1},
+                  {.note = keyOff, .volume = setVolume64, .effect = effectE, .parameter = 0xD1}},
+                 {127, 127, 127, 0, 0, 111},
                  fadingInstrument()},
         // Anywhere else K00 is a key-off: without an envelope, silence at once.
         TickCase{"K00WithoutASlideSilences", tracker, 2,

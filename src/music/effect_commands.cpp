@@ -71,6 +71,9 @@ void sampleOffset(CommandContext& context, int parameter) {
 }
 
 void positionJump(CommandContext& context, int parameter) {
+    if (context.module.loopJumpedThisRow) {
+        return;
+    }
     // A break in an earlier channel of the row is overruled: the jump starts its pattern at
     // row 0, unless a later channel breaks.
     context.module.nextOrder = parameter;
@@ -79,6 +82,9 @@ void positionJump(CommandContext& context, int parameter) {
 
 void patternBreak(CommandContext& context, int parameter) {
     Module& module = context.module;
+    if (module.loopJumpedThisRow) {
+        return;
+    }
     // The parameter is two decimal digits.
     module.nextRow = (parameter >> 4) * 10 + (parameter & 0xF);
     if (module.nextOrder < 0) {

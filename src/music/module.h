@@ -53,6 +53,8 @@ struct Module {
     int nextRow;
     int nextOrder;
     int patternDelay;  // row repeats left of the row that set one
+    // A pattern loop jumped back on this row: a jump or break of the row waits for the loop.
+    bool loopJumpedThisRow;
     // The row the next pattern starts at when this one ends without a jump: the tracker's
     // pattern loop leaves the row it last jumped back to here (roadblas.xm relies on it).
     int nextPatternStartRow;

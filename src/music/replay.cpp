@@ -89,6 +89,7 @@ void updateVoices(Module& module, Sample* const* samples) {
 void processRow(Module& module) {
     module.nextRow = -1;
     module.nextOrder = -1;
+    module.loopJumpedThisRow = false;
     const PatternCell* cells = rowCells(module);
     Sample* samples[Module::maxChannels];
     for (int index = 0; index < module.channelCount; ++index) {
@@ -152,10 +153,6 @@ uint8_t& playedRowByte(Module& module, int order, int row) {
 void chooseNextRow(Module& module) {
     if (module.nextRow == -1) {
         module.nextRow = module.row + 1;
-    }
-    // A pattern loop names only the row: it stays in this pattern unless a jump or break of
-    // the same row leaves it, which then starts its pattern at the row named last.
-    if (module.nextOrder == -1) {
         module.nextOrder = module.orderPosition;
     }
     const int rows = module.patterns[module.orderTable[module.orderPosition]].rowCount;
@@ -257,8 +254,10 @@ void loopBackTo(Module& module, int row) {
                 static_cast<uint8_t>(~(1 << (r % 8)));
         }
     }
+    module.nextOrder = module.orderPosition;
     module.nextRow = row;
     module.nextPatternStartRow = row;
+    module.loopJumpedThisRow = true;
 }
 
 int64_t framesOfOnePass(Module* module, int64_t limit) {

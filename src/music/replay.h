@@ -11,7 +11,8 @@ void setBpm(Module* module, int bpm);
 // One tick of the song; the loader installs it as the module's tickHandler.
 void processTick(Module* module);
 // Makes the song continue at row of the current pattern after this row, as a pattern loop
-// does; the rows played again do not end the pass, and the next pattern starts at row.
+// does, whatever jump or break the row holds in any channel; the rows played again do not end
+// the pass, and the next pattern starts at row.
 void loopBackTo(Module& module, int row);
 // Output frames of one pass through the song: up to the tick at which it would play a row it
 // has played already (its end, or a jump back), but no more than limit. Leaves module reset.

@@ -614,19 +614,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {{none, {.effect = 0xE, .parameter = 0x60}, {.effect = 0xE, .parameter = 0x61},
                    {.effect = 0xE, .parameter = 0x61}}},
                  neverEndingLoopRows()},
-        // A loop's jump names only the row: a break on the same row still leaves the pattern,
-        // and the next one starts at the row named last, the loop's after a break in an
-        // earlier channel, the break's after a later one.
+        // A loop's jump wins over a break on the same row, in an earlier channel or a later
+        // one: the break leaves the pattern once the loop is done.
         FlowCase{"BreakThenLoopJump", 2, {0, 1},
                  {{none, none, none, {.effect = 0xE, .parameter = 0x60},
                    {.effect = 0xD, .parameter = 0x00}, {.effect = 0xE, .parameter = 0x61}},
                   {}},
-                 {0, 1, 2, 101, 102, 103}},
+                 {0, 1, 2, 1, 2, 100, 101, 102, 103}},
         FlowCase{"LoopJumpThenBreak", 2, {0, 1},
                  {{none, none, {.effect = 0xE, .parameter = 0x60}, none,
                    {.effect = 0xE, .parameter = 0x61}, {.effect = 0xD, .parameter = 0x03}},
                   {}},
-                 {0, 1, 2, 103}},
+                 {0, 1, 2, 1, 2, 103}},
+        FlowCase{"LoopJumpThenPositionJump", 2, {0, 1},
+                 {{none, none, {.effect = 0xE, .parameter = 0x60}, none,
+                   {.effect = 0xE, .parameter = 0x61}, {.effect = 0xB, .parameter = 0x01}},
+                  {}},
+                 {0, 1, 2, 1, 2, 100, 101, 102, 103}},
         // A loop start alone does not.
         FlowCase{"LoopStartWithoutLoop", 1, {0, 1},
                  {{none, none, {.effect = 0xE, .parameter = 0x60}}, {}},

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "app/show_generation.h"
 #include "app/show_setup.h"
 #include "data/script.h"
 #include "support/gl_readback.h"
@@ -64,6 +65,29 @@ TEST(ShowFrames, OverlaysAfterTheCubeDrawUnlit) {
     EXPECT_GT(brightness[53950], brightness[10800] - 5.0);
     EXPECT_LT(brightness[65500], 3.0);
     EXPECT_LT(brightness[66900], 3.0);
+}
+
+// The show as it plays, with only the grain built before the first frame, against the show with
+// every effect built first: here every other effect is built when the script first reaches it,
+// within that frame, and every frame is the same to the byte.
+TEST(ShowFrames, EffectsBuiltWhenFirstNeededDrawTheSameFrames) {
+    const std::vector<uint32_t> times{2100, 25000, 34000, 45000, 55000, 68000, 80000};
+    std::map<uint32_t, std::vector<uint8_t>> builtFirst;
+    {
+        ShowState show;
+        show.table.build(showEffects());
+        show.timeline.build(showScript);
+        drawShowAt(show, times,
+                   [&](uint32_t timeMs) { builtFirst[timeMs] = readRgba(0, 0, 640, 480); });
+    }
+    ShowState show;
+    show.deferred.build(showEffects(ShowGeneration::start()), EffectTable::Slots{}.set().reset(9));
+    show.timeline.build(showScript);
+    ASSERT_EQ(show.table.pendingCount(), 8u);
+    drawShowAt(show, times, [&](uint32_t timeMs) {
+        EXPECT_TRUE(readRgba(0, 0, 640, 480) == builtFirst[timeMs]) << "at " << timeMs << " ms";
+    });
+    EXPECT_EQ(show.deferred.summary().builtWhenNeeded, 8);
 }
 
 // The frame's mean relative luminance (WCAG 2.x: sRGB channels linearised, then 0.2126 R +

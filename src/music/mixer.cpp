@@ -62,9 +62,10 @@ int64_t framesToBoundary(const Voice& voice, int64_t position, int64_t step, int
 void wrapForward(const Sample& sample, int64_t& position) {
     const int64_t loopEnd = fixed(sample.loopStart + sample.loopLength, 0);
     const int64_t length = fixed(sample.loopLength, 0);
-    // At least once, then until the position is below the loop end.
+    // At least once, then until the position is below the loop end. A step shorter than the
+    // loop, the usual case, never passes the end by a whole loop and needs no division.
     int64_t times = 1;
-    if (position >= loopEnd) {
+    if (position - loopEnd >= length) {
         times += (position - loopEnd) / length;
     }
     position -= times * length;
@@ -103,6 +104,9 @@ BackwardRead repeatingBackwardRead(const Sample& sample, int64_t position, int16
 void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames, bool repeatsEndFrames) {
     int64_t position = fixed(voice.positionWhole, voice.positionFraction);
     const int64_t step = fixed(voice.stepWhole, voice.stepFraction);
+    // The targets hold for the whole call; a voice in a short loop has a piece for every pass.
+    const double leftGain = voice.leftVolume / 255.0;
+    const double rightGain = voice.rightVolume / 255.0;
     int remaining = frameCount;
     while (remaining > 0 && voice.sample) {
         const Sample& sample = *voice.sample;
@@ -138,8 +142,7 @@ void mixVoice(Voice& voice, float* out, int frameCount, int rampFrames, bool rep
         const int64_t delta = voice.direction == Voice::backward ? -step : step;
         position -= read.shift;
         if (!ramping) {
-            mixConstant(out, frames, read.data, position, delta, voice.leftVolume / 255.0,
-                        voice.rightVolume / 255.0);
+            mixConstant(out, frames, read.data, position, delta, leftGain, rightGain);
         } else {
             double left = voice.currentLeftVolume / 256.0 / 255.0;
             double right = voice.currentRightVolume / 256.0 / 255.0;

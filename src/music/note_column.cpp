@@ -78,7 +78,7 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     const PlaybackProfile& profile = *module.profile;
     const bool volumeColumnSlidesToNote = volumeColumnPortamento(module, cell.volume);
     // A note that EDx delays plays as a new note even under the column's tone portamento,
-    // which slides on towards its old target (PortaDelay.xm).
+    // which slides on towards its target (PortaDelay.xm).
     const bool delayedUnderPortamento = module.tick != 0 && volumeColumnSlidesToNote;
     const bool portamento = cell.effect == effectTonePortamento ||
                             cell.effect == effectTonePortamentoVolumeSlide ||
@@ -123,10 +123,8 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
         channel.finetune = finetuneOf(module, channel, cell, *selection.sample, portamento);
         const int period = notePeriod(module, realNote, channel.finetune);
         if (!portamento) {
+            // Only a note under tone portamento sets its target.
             channel.period = period;
-            if (!delayedUnderPortamento) {
-                channel.targetPeriod = period;
-            }
             channel.updateFlags = ChannelState::trigger;
             restartOscillators(channel);
         } else if (profile.portamentoNoteRestarts) {

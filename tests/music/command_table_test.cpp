@@ -86,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {.note = noteD4, .effect = 0x3, .parameter = 0x08},
                   {.effect = 0x3}},
                  {4608, 4608, 4608, 4608, 4608, 4576, 4544, 4512, 4512, 4480, 4480, 4480}},
+        // Only a note under tone portamento sets its target: after the plain C-4 of row 2, 300
+        // slides back to D-4 (4480) at the remembered 0xFF.
+        TickCase{"APlainNoteLeavesThePortamentoTarget", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = noteD4, .effect = 0x3, .parameter = 0xFF},
+                  {.note = noteC4},
+                  {.effect = 0x3}},
+                 {4608, 4608, 4608, 4480, 4608, 4608, 4608, 4480}},
         // The show's profile restarts the note at the unchanged period instead.
         TickCase{"TonePortamentoUnderTheShowProfileKeepsThePeriod", show, 2,
                  {{.note = noteC4, .instrument = 1},

@@ -142,7 +142,15 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     } else if (delayedNote && profile.delayedNoteRestartsEnvelopes) {
         restartEnvelopes(channel);
     }
-    if (releasesOnly) {
+    // The tracker's key-off note beside an instrument number comes before the number's reset:
+    // the volume the number sets stands, so only the key is released, and when EDx delays the
+    // cell the number's restart of the envelopes undoes even that (keyoff+instr.xm,
+    // ft2_delay_defaults.xm).
+    const bool keyOffBesideNumber = profile.keyOffZeroesVolume &&
+                                    cell.note == PatternCell::keyOffNote && cell.instrument != 0;
+    if (keyOffBesideNumber) {
+        channel.keyOff = module.tick == 0;
+    } else if (releasesOnly) {
         channel.keyOff = 1;
     } else if (cell.note == PatternCell::keyOffNote || keyOffCommand) {
         keyOffChannel(channel, *selection.instrument, profile);

@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                   {.note = keyOff, .volume = setVolume64, .effect = effectE, .parameter = 0xD1}},
                  {127, 127, 127, 0, 0, 111},
                  fadingInstrument()},
+        // A key-off beside an instrument number comes first: the volume the number resets
+        // stands and the fade runs from the row tick.
+        TickCase{"KeyOffBesideANumberOnlyReleasesTheKey", tracker, 2,
+                 {{.note = noteC4, .instrument = 1}, {.note = keyOff, .instrument = 1}},
+                 {127, 127, 111, 95},
+                 fadingInstrument()},
+        // Delayed by EDx, the number's restart of the envelopes and fade undoes it.
+        TickCase{"DelayedKeyOffBesideANumberIsUndone", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = keyOff, .instrument = 1, .effect = effectE, .parameter = 0xD1}},
+                 {127, 127, 127, 127},
+                 fadingInstrument()},
         // Anywhere else K00 is a key-off: without an envelope, silence at once.
         TickCase{"K00WithoutASlideSilences", tracker, 2,
                  {{.note = noteC4, .instrument = 1}, {.effect = effectK}},

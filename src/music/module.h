@@ -56,7 +56,8 @@ struct Module {
     // A pattern loop jumped back on this row: a jump or break of the row waits for the loop.
     bool loopJumpedThisRow;
     // The row the next pattern starts at when this one ends without a jump: the tracker's
-    // pattern loop leaves the row it last jumped back to here (roadblas.xm relies on it).
+    // pattern loop leaves the row it last jumped back to here (roadblas.xm relies on it), and
+    // a loop's jump forward leaves 0 (pattern_loop_mpt.xm).
     int nextPatternStartRow;
     // Rows played in this pass, one bit per (order, row): a row played twice ends the pass.
     uint8_t playedRows[orderTableSize][maxRows / 8];

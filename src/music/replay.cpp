@@ -256,7 +256,8 @@ void loopBackTo(Module& module, int row) {
     }
     module.nextOrder = module.orderPosition;
     module.nextRow = row;
-    module.nextPatternStartRow = row;
+    // Only a jump back: one forward, to a loop start an earlier pattern left, leaves none.
+    module.nextPatternStartRow = row <= module.row ? row : 0;
     module.loopJumpedThisRow = true;
 }
 

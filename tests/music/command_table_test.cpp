@@ -639,6 +639,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {.effect = 0xE, .parameter = 0x61}, {.effect = 0xB, .parameter = 0x01}},
                   {}},
                  {0, 1, 2, 1, 2, 100, 101, 102, 103}},
+        // A loop start left by an earlier pattern below the loop's row makes the jump go
+        // forward; the pattern after it starts at row 0.
+        FlowCase{"ForwardLoopJumpLeavesTheNextPatternAtRowZero", 1, {0, 1, 2},
+                 {{none, none, none, {.effect = 0xE, .parameter = 0x60}},
+                  {none, {.effect = 0xE, .parameter = 0x61}},
+                  {}},
+                 {0, 1, 2, 3, 100, 101, 103, 200, 201, 202, 203}},
         // A loop start alone does not.
         FlowCase{"LoopStartWithoutLoop", 1, {0, 1},
                  {{none, none, {.effect = 0xE, .parameter = 0x60}}, {}},

@@ -38,6 +38,8 @@ void slidePanning(ChannelState& channel, int amount);
 void slidePeriod(ChannelState& channel, int amount);
 // One tick of tone portamento towards the channel's target period at speed.
 void slideToTarget(CommandContext& context, int speed);
+// Under glissando, the pitch heard on the semitone nearest the slide; also its row tick.
+void applyGlissando(CommandContext& context);
 // One tick of the channel's vibrato.
 void runVibrato(ChannelState& channel);
 // The channel's vibrato where it stands, without moving on: its row tick.

@@ -31,6 +31,11 @@ void volumeSlideOtherTicks(CommandContext& context, int) {
     slideVolume(context.channel, slideAmount(context.channel.volumeSlideMemory));
 }
 
+void tonePortamentoVolumeSlideRowTick(CommandContext& context, int parameter) {
+    volumeSlideRowTick(context, parameter);
+    applyGlissando(context);
+}
+
 void tonePortamentoVolumeSlideOtherTicks(CommandContext& context, int parameter) {
     tonePortamentoOtherTicks(context, 0);
     volumeSlideOtherTicks(context, parameter);
@@ -282,7 +287,7 @@ constexpr EffectCommand effectCommands[36] = {
     {portamentoDownRowTick, portamentoDownOtherTicks},
     {tonePortamentoRowTick, tonePortamentoOtherTicks},
     {vibratoRowTick, vibratoOtherTicks},
-    {volumeSlideRowTick, tonePortamentoVolumeSlideOtherTicks},
+    {tonePortamentoVolumeSlideRowTick, tonePortamentoVolumeSlideOtherTicks},
     {vibratoVolumeSlideRowTick, vibratoVolumeSlideOtherTicks},
     {tremoloRowTick, tremoloOtherTicks},
     {setPanning, nullptr},

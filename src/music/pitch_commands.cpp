@@ -52,7 +52,13 @@ void slideToTarget(CommandContext& context, int speed) {
     } else {
         channel.period = std::max(channel.period - speed, channel.targetPeriod);
     }
-    if (channel.glissando && (context.module.flags & Module::linearFrequencyTable)) {
+    applyGlissando(context);
+}
+
+void applyGlissando(CommandContext& context) {
+    ChannelState& channel = context.channel;
+    if (channel.glissando && channel.targetPeriod != 0 &&
+        (context.module.flags & Module::linearFrequencyTable)) {
         // The heard pitch moves in semitones from the target, the slide itself stays smooth.
         const int distance = channel.period - channel.targetPeriod;
         const int rounded = (distance + (distance >= 0 ? 1 : -1) * semitone / 2) / semitone;
@@ -144,6 +150,7 @@ void portamentoDownOtherTicks(CommandContext& context, int) {
 
 void tonePortamentoRowTick(CommandContext& context, int parameter) {
     remembered(context.channel.tonePortamentoMemory, parameter);
+    applyGlissando(context);
 }
 
 void tonePortamentoOtherTicks(CommandContext& context, int) {

@@ -94,6 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {.note = noteC4},
                   {.effect = 0x3}},
                  {4608, 4608, 4608, 4480, 4608, 4608, 4608, 4480}},
+        // E31 turns glissando on: 308 slides 32 units a tick towards D-4 (4480), and every
+        // tick, the row ticks included, plays the semitone nearest the slide.
+        TickCase{"GlissandoPlaysSemitones", tracker, 2,
+                 {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x31},
+                  {.note = noteD4, .effect = 0x3, .parameter = 0x08},
+                  {.effect = 0x3},
+                  {.effect = 0x3},
+                  {.effect = 0x3}},
+                 {4608, 4608, 4608, 4608, 4608, 4544, 4544, 4544, 4544, 4480}},
         // The show's profile restarts the note at the unchanged period instead.
         TickCase{"TonePortamentoUnderTheShowProfileKeepsThePeriod", show, 2,
                  {{.note = noteC4, .instrument = 1},

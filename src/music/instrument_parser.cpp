@@ -212,7 +212,7 @@ bool InstrumentParser::parseSampleHeader(PendingSample& pending) {
     }
 
     sample.bitsPerSample = (type & sixteenBitBit) ? 16 : 8;
-    sample.fileBitsPerSample = sample.bitsPerSample;
+    sample.fileBitsPerSample = pending.adpcm ? 4 : sample.bitsPerSample;
     sample.loopKind = (type & pingPongLoopBit)  ? Sample::pingPongLoop
                       : (type & forwardLoopBit) ? Sample::forwardLoop
                                                 : Sample::noLoop;

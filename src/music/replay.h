@@ -12,7 +12,7 @@ void setBpm(Module* module, int bpm);
 void processTick(Module* module);
 // Makes the song continue at row of the current pattern after this row, as a pattern loop
 // does, whatever jump or break the row holds in any channel; the rows played again do not end
-// the pass, and when row lies above this one the next pattern starts at row.
+// the pass, and when row is this one or an earlier one the next pattern starts at row.
 void loopBackTo(Module& module, int row);
 // Output frames of one pass through the song: up to the tick at which it would play a row it
 // has played already (its end, or a jump back), but no more than limit. Leaves module reset.

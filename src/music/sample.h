@@ -20,7 +20,7 @@ struct Sample {
     uint8_t bitsPerSample;
     uint8_t loopKind;
     int8_t relativeNote;
-    uint8_t fileBitsPerSample;  // 8 or 16: how the file stored the values
+    uint8_t fileBitsPerSample;  // 8 or 16, or 4 for 8-bit values packed as 4-bit ADPCM
     char name[nameLength + 1];  // as the file holds it, zero-terminated
 };
 

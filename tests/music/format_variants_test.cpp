@@ -47,6 +47,7 @@ TEST_P(AdpcmTest, FramesSumTheDeltasTheirNibblesName) {
     const LoadedSong song = loadBytes(XmBuilder().pattern(1).instrument(instrument).build());
     ASSERT_NE(song, nullptr);
     const Sample& sample = *song->instruments[0].samples[0];
+    EXPECT_EQ(sample.fileBitsPerSample, 4);
     ASSERT_EQ(sample.length, c.frames.size());
     for (size_t k = 0; k < c.frames.size(); ++k) {
         EXPECT_EQ(sample.data[k], c.frames[k] * 256) << k;

@@ -25,7 +25,8 @@ void printSample(const Sample& sample, int index, std::ostream& out) {
     if (sample.loopKind != Sample::noLoop) {
         out << " from " << sample.loopStart << " length " << sample.loopLength;
     }
-    out << ", " << int(sample.fileBitsPerSample) << "-bit\n";
+    out << ", " << int(sample.fileBitsPerSample)
+        << (sample.fileBitsPerSample == 4 ? "-bit ADPCM\n" : "-bit\n");
 }
 
 void printCommands(const Module& module, std::ostream& out) {

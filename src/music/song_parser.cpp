@@ -16,13 +16,13 @@ constexpr int64_t headerSizeOffset = 60;
 constexpr uint32_t minimumHeaderSize = 20;
 // After the header size: eight 16-bit fields and the 256-byte order table.
 constexpr int songHeaderBytes = 16 + Module::orderTableSize;
-// The file's pattern header: length, packing type, row count, packed size. Before version
-// 0x0104 the row count is one byte holding the rows less one.
+// The file's pattern header: length, packing type, row count, packed size.
 constexpr int patternHeaderBytes = 9;
+// Version 0x0102 holds every instrument and sample header first, then the patterns, with the
+// row count as one byte holding the rows less one, then the data of all samples. Other
+// versions below 0x0104 are read as 0x0104: what they hold is not known here.
+constexpr uint16_t instrumentsFirstVersion = 0x0102;
 constexpr int oldPatternHeaderBytes = 8;
-// Before this version the file holds every instrument and sample header first, then the
-// patterns, then the data of all samples.
-constexpr uint16_t patternsFirstVersion = 0x0104;
 constexpr int missingPatternRows = 64;
 constexpr int keyOffInFile = 97;
 constexpr int highestNote = 96;
@@ -38,7 +38,7 @@ bool SongParser::parse() {
     if (!parseHeader()) {
         return false;
     }
-    if (version_ >= patternsFirstVersion) {
+    if (version_ != instrumentsFirstVersion) {
         return parsePatterns() && parseInstruments();
     }
     module_.instruments = new Instrument[module_.instrumentCount]{};
@@ -151,7 +151,7 @@ bool SongParser::parsePatterns() {
 
 bool SongParser::parsePattern(Pattern& pattern, int index) {
     const int64_t start = reader_.tell();
-    const bool oneByteRows = version_ < patternsFirstVersion;
+    const bool oneByteRows = version_ == instrumentsFirstVersion;
     const int headerBytes = oneByteRows ? oldPatternHeaderBytes : patternHeaderBytes;
     if (!reader_.fits(start, headerBytes)) {
         reader_.fail(counted("pattern", index) + ": header runs past the end of the file", start);

@@ -10,7 +10,7 @@
 
 // Files that trackers other than the original one saved, or that its older versions saved:
 // samples packed as 4-bit ADPCM, more than 16 samples in an instrument, the layout of format
-// versions below 0x0104.
+// version 0x0102.
 namespace {
 
 using xm::Cell;
@@ -121,7 +121,7 @@ TEST(Loader, AnInstrumentMayHoldMoreThanSixteenSamples) {
 
 // Version 0x0102 keeps the headers of all instruments first, then patterns whose row count is
 // one byte less one, then the data of all samples.
-TEST(Loader, ReadsTheLayoutOfVersionsBelow0x0104) {
+TEST(Loader, ReadsTheLayoutOfVersion0x0102) {
     xm::Instrument first;
     first.samples = {{.values = {1, 2, 3}}, {.values = {100, -100}, .sixteenBit = true}};
     xm::Instrument second;
@@ -152,6 +152,17 @@ TEST(Loader, ReadsTheLayoutOfVersionsBelow0x0104) {
     const Sample& looped = *song->instruments[2].samples[0];
     EXPECT_EQ(looped.data[0], -5 * 256);
     EXPECT_EQ(looped.loopKind, Sample::forwardLoop);
+}
+
+// Other versions below 0x0104 are read as 0x0104.
+TEST(Loader, ReadsVersion0x0103AsVersion0x0104) {
+    xm::Instrument instrument;
+    instrument.samples = {{.values = {4}}};
+    const LoadedSong song =
+        loadBytes(XmBuilder().version(0x0103).pattern(3).instrument(instrument).build());
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->patterns[0].rowCount, 3);
+    EXPECT_EQ(song->instruments[0].samples[0]->data[0], 4 * 256);
 }
 
 // A sample without frames has nothing to loop: its loop fields are not checked against it.

@@ -204,7 +204,7 @@ std::vector<uint8_t> XmBuilder::build() {
     fitTo(out, 60 + size_t{headerSize_});
 
     std::vector<SampleData> data;
-    if (version_ < 0x0104) {
+    if (version_ == 0x0102) {
         for (size_t i = 0; i < instruments_.size(); ++i) {
             writeInstrument(out, instruments_[i], static_cast<int>(i), data);
         }
@@ -222,7 +222,7 @@ std::vector<uint8_t> XmBuilder::build() {
 }
 
 void XmBuilder::writePatterns(std::vector<uint8_t>& out) {
-    const bool oneByteRows = version_ < 0x0104;
+    const bool oneByteRows = version_ == 0x0102;
     const uint32_t headerBytes = oneByteRows ? 8 : 9;
     for (size_t p = 0; p < patterns_.size(); ++p) {
         const PatternData& pattern = patterns_[p];

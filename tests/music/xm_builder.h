@@ -84,8 +84,8 @@ public:
     XmBuilder& headerSize(uint32_t size);
     XmBuilder& patternCountField(int count);
     XmBuilder& instrumentCountField(int count);
-    // Below 0x0104 the file holds every instrument and sample header first, then the patterns
-    // with 8-byte headers (one byte of rows less one), then the data of all samples.
+    // Version 0x0102 holds every instrument and sample header first, then the patterns with
+    // 8-byte headers (one byte of rows less one), then the data of all samples.
     XmBuilder& version(uint16_t value);
     // Cells row by row, rows * channels of them at most; missing ones are empty.
     XmBuilder& pattern(int rows, std::vector<Cell> cells = {});
@@ -102,7 +102,7 @@ private:
     struct PatternData {
         int rows;
         std::vector<uint8_t> packed;
-        std::optional<uint32_t> headerLength;  // 9, or 8 before version 0x0104, when not given
+        std::optional<uint32_t> headerLength;  // 9, or 8 in version 0x0102, when not given
     };
     // The data of one sample, written after all headers of its instrument or of the file.
     struct SampleData {

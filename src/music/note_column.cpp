@@ -137,18 +137,24 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     channel.periodOffset = 0;
     channel.volumeOffset = 0;
     channel.updateFlags |= ChannelState::updatePitch | ChannelState::updateVolume;
-    if (cell.instrument != 0) {
-        resetInstrumentState(channel, *selection.sample);
-    } else if (delayedNote && profile.delayedNoteRestartsEnvelopes) {
-        restartEnvelopes(channel);
-    }
     // The tracker's key-off note beside an instrument number comes before the number's reset:
     // the volume the number sets stands, so only the key is released, and when EDx delays the
     // cell the number's restart of the envelopes undoes even that (keyoff+instr.xm,
     // ft2_delay_defaults.xm).
     const bool keyOffBesideNumber = profile.keyOffZeroesVolume &&
                                     cell.note == PatternCell::keyOffNote && cell.instrument != 0;
-    if (keyOffBesideNumber) {
+    // Delayed by EDx, a key-off on an instrument with a volume envelope resets the instrument
+    // as a number does and releases nothing (ft2_delay_defaults.xm).
+    const bool delayedKeyOffResets =
+        profile.delayedNoteRestartsEnvelopes && module.tick != 0 &&
+        cell.note == PatternCell::keyOffNote &&
+        (selection.instrument->volumeEnvelopeFlags & Instrument::envelopeOn);
+    if (cell.instrument != 0 || delayedKeyOffResets) {
+        resetInstrumentState(channel, *selection.sample);
+    } else if (delayedNote && profile.delayedNoteRestartsEnvelopes) {
+        restartEnvelopes(channel);
+    }
+    if (keyOffBesideNumber || delayedKeyOffResets) {
         channel.keyOff = module.tick == 0;
     } else if (releasesOnly) {
         channel.keyOff = 1;

@@ -13,6 +13,7 @@ using xm::Cell;
 
 constexpr uint8_t effectE = 0xE;
 constexpr uint8_t effectK = 0x14;
+constexpr uint8_t setVolume0 = 0x10;
 constexpr uint8_t setVolume64 = 0x50;
 constexpr uint8_t slideToNote = 0xF1;
 
@@ -29,6 +30,13 @@ int drivenVoice(const ChannelState& channel, const Module&) {
 xm::Instrument fadingInstrument() {
     xm::Instrument instrument = loopingInstrument();
     instrument.fadeout = 4096;
+    return instrument;
+}
+
+// A volume envelope held at 64 on its sustain point, and the same fadeout.
+xm::Instrument sustainedInstrument() {
+    xm::Instrument instrument = fadingInstrument();
+    instrument.volume = {.points = {{0, 64}, {4, 64}}, .flags = 1 | 2, .sustain = 0};
     return instrument;
 }
 
@@ -83,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {.note = keyOff, .instrument = 1, .effect = effectE, .parameter = 0xD1}},
                  {127, 127, 127, 127},
                  fadingInstrument()},
+        // Delayed by EDx, a key-off on an instrument with a volume envelope resets it as an
+        // instrument number does: the volume 0 that the row before set goes back to 64, and
+        // the envelope holds at its sustain.
+        TickCase{"DelayedKeyOffWithAnEnvelopeResetsTheInstrument", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.volume = setVolume0},
+                  {.note = keyOff, .effect = effectE, .parameter = 0xD1}},
+                 {127, 127, 0, 0, 0, 127},
+                 sustainedInstrument()},
         // Anywhere else K00 is a key-off: without an envelope, silence at once.
         TickCase{"K00WithoutASlideSilences", tracker, 2,
                  {{.note = noteC4, .instrument = 1}, {.effect = effectK}},

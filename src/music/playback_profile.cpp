@@ -32,6 +32,7 @@ const PlaybackProfile& showProfile() {
         .instrumentWithoutNoteSwitches = true,
         .instrumentModulation = false,
         .zeroSpeedPlays = true,
+        .wholeHertzFrequencies = true,
         .refreshesVoicesEveryTick = false,
         .ignoredCommands = allCommands & ~showCommands,
         .ignoredExtendedCommands = 0xFFFF,
@@ -58,6 +59,7 @@ const PlaybackProfile& trackerProfile() {
         .instrumentWithoutNoteSwitches = false,
         .instrumentModulation = true,
         .zeroSpeedPlays = false,
+        .wholeHertzFrequencies = false,
         .refreshesVoicesEveryTick = true,
         .ignoredCommands = bit(18) | bit(19) | bit(22) | bit(23) | bit(24) | bit(26) | bit(28) |
                            bit(30) | bit(31) | bit(32) | bit(34) | bit(35),

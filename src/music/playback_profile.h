@@ -37,6 +37,9 @@ struct PlaybackProfile {
     bool instrumentModulation;
     // F00 sets the speed to 0, making every tick a row tick; the tracker ignores it.
     bool zeroSpeedPlays;
+    // A voice's frequency is cut to whole hertz before its step is worked out, instead of
+    // kept exact; low notes then play up to a few cents flat.
+    bool wholeHertzFrequencies;
     // Every tick hands every channel's volume, panning and pitch to its voice, so that global
     // volume and modulations reach them; the show updates only what its commands changed.
     bool refreshesVoicesEveryTick;

@@ -25,14 +25,28 @@ void setSideVolumes(Voice& voice, const PlaybackProfile& profile) {
     voice.rightVolume = (voice.volume * voice.panning + rounding) / 255;
 }
 
-int64_t frequencyOf(const Module& module, const ChannelState& channel) {
+double frequencyOf(const Module& module, const ChannelState& channel) {
     if (module.flags & Module::linearFrequencyTable) {
         const int units = 4608 - channel.period + channel.periodOffset;
         const double exponent = double(units) * double(1.0f / 768.0f);
-        return static_cast<int64_t>(8363.0 * std::pow(2.0, exponent));
+        return 8363.0 * std::pow(2.0, exponent);
     }
     const double offset = std::pow(2.0, channel.periodOffset / 768.0);
-    return static_cast<int64_t>(amigaClock / std::max(channel.period, 1) * offset);
+    return amigaClock / std::max(channel.period, 1) * offset;
+}
+
+// The voice's step, 32.32 frames of the sample a frame of the mix, for a frequency in hertz.
+void setStep(Voice& voice, double frequency, const PlaybackProfile& profile) {
+    const int64_t rate = Module::mixRate;
+    if (profile.wholeHertzFrequencies) {
+        const auto hertz = static_cast<int64_t>(frequency);
+        voice.stepWhole = static_cast<uint32_t>(hertz / rate);
+        voice.stepFraction = static_cast<uint32_t>(((hertz % rate) << 32) / rate);
+        return;
+    }
+    const auto step = static_cast<uint64_t>(frequency / rate * 4294967296.0);
+    voice.stepWhole = static_cast<uint32_t>(step >> 32);
+    voice.stepFraction = static_cast<uint32_t>(step);
 }
 
 void startSample(Module& module, ChannelState& channel, Sample* sample) {
@@ -117,9 +131,6 @@ void updateVoice(Module& module, ChannelState& channel, Sample* sample) {
         voice->currentRightVolume = voice->rightVolume * 256;
     }
     if (channel.updateFlags & ChannelState::updatePitch) {
-        const int64_t frequency = std::max<int64_t>(frequencyOf(module, channel), 100);
-        const int64_t rate = Module::mixRate;
-        voice->stepWhole = static_cast<uint32_t>(frequency / rate);
-        voice->stepFraction = static_cast<uint32_t>(((frequency % rate) << 32) / rate);
+        setStep(*voice, std::max(frequencyOf(module, channel), 100.0), *module.profile);
     }
 }

@@ -192,25 +192,32 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"RealNoteAboveTheRangeIsTheHighestNote", tracker, 1,
                  {{.note = noteC4, .instrument = 1}}, {64}, withRelativeNote(80)}));
 
-// The whole part of the voice's step, the pitch that reaches the mixer.
-int wholeStep(const ChannelState& channel, const Module&) {
-    return static_cast<int>(channel.voice->stepWhole);
+// The voice's step in 1/65536 frames of the sample a frame of the mix at 44100 Hz: the pitch
+// that reaches the mixer.
+int voiceStep(const ChannelState& channel, const Module&) {
+    const Voice& voice = *channel.voice;
+    return static_cast<int>((voice.stepWhole << 16) | (voice.stepFraction >> 16));
 }
 
 class VoicePitches : public TickTable {};
 
-TEST_P(VoicePitches, GiveTheseWholeSteps) {
-    check(wholeStep);
+TEST_P(VoicePitches, GiveTheseSteps) {
+    check(voiceStep);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, VoicePitches,
     testing::Values(
-        // C-9 (period 768, 267616 Hz, 6.07 frames a frame at 44100 Hz) under 0x35 plays C-8
-        // (133808 Hz, 3.03), an offset of -768 that brings the period's sum to 0.
+        // C-9 (period 768, 267616 Hz) under 0x35 plays C-8 (133808 Hz), an offset of -768
+        // that brings the period's sum to 0.
         TickCase{"ArpeggioDownFromC9ReachesTheVoice", tracker, 3,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
-                 {6, 3, 3}, withRelativeNote(60)}));
+                 {397698, 198849, 198849}, withRelativeNote(60)},
+        // C-0 is 8363 / 16 = 522.6875 Hz: exact in the tracker, 522 Hz in the show's engine.
+        TickCase{"LowNoteAtItsExactFrequency", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}}, {776}, withRelativeNote(-48)},
+        TickCase{"LowNoteInWholeHertzForTheShow", show, 1,
+                 {{.note = noteC4, .instrument = 1}}, {775}, withRelativeNote(-48)}));
 
 // The volume heard, tremolo and tremor included.
 int heardVolume(const ChannelState& channel, const Module&) {

@@ -30,8 +30,8 @@ struct PlaybackProfile {
     // envelopes, fadeout and key-off state; on its row tick such a note keeps them until an
     // instrument number comes.
     bool delayedNoteRestartsEnvelopes;
-    // An instrument number without a note makes the channel's instrument that one, instead of
-    // resetting the instrument that plays.
+    // An instrument number without a note makes the channel's instrument that one at once,
+    // instead of resetting the instrument that plays and leaving the number to the next note.
     bool instrumentWithoutNoteSwitches;
     // Panning envelopes and instrument auto-vibrato are applied.
     bool instrumentModulation;

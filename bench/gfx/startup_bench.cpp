@@ -1,10 +1,11 @@
 // The show's set-up on the headless display, from the moment the display is ready to its first
 // frame finished by the driver, as a ratio measured in the same run: each iteration sets up the
-// show once with every effect built before the first frame and once as the show does it, with
-// only the effects of the first frame built and the rest left to be built between frames.
-// The generation's workers start first and are given the time a window takes to come up, as
-// in the program. Reported: the mean of each, deferred / all at once (below 1 is a gain), and
-// the time the deferred building takes after the first frame.
+// show once with every effect built before the first frame (all the generation's workers
+// started at the beginning) and once as the show does it, with only the effects of the first
+// frame built and the rest left to be built between frames (their workers started after the
+// first frame). The workers are given the time a window takes to come up, as in the program.
+// Reported: the mean of each, deferred / all at once (below 1 is a gain), and the time the
+// deferred building takes once the later workers are done.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +34,9 @@ struct SetUp {
 
 SetUp setUpShow(bool deferred) {
     const std::shared_ptr<ShowGeneration> generation = ShowGeneration::start();
+    if (!deferred) {
+        generation->startLater();
+    }
     std::this_thread::sleep_for(windowTime);
     const auto start = Clock::now();
     ShowState show;
@@ -43,6 +47,10 @@ SetUp setUpShow(bool deferred) {
     show.table.renderAll(0);
     glFinish();
     const double toFirstFrame = secondsSince(start);
+    generation->startLater();
+    while (!generation->laterDone()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const auto later = Clock::now();
     while (show.table.buildNextPending()) {
     }

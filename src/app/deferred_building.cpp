@@ -8,7 +8,9 @@ DeferredBuilding::DeferredBuilding(EffectTable& table, std::function<double()> s
     : table_(table),
       seconds_(seconds ? std::move(seconds) : FrameStats::secondsSinceProcessStart) {}
 
-void DeferredBuilding::build(const EffectTable::Makers& makers, EffectTable::Slots later) {
+void DeferredBuilding::build(const EffectTable::Makers& makers, EffectTable::Slots later,
+                             Generation generation) {
+    generation_ = std::move(generation);
     EffectTable::Makers timed = makers;
     for (int slot = 0; slot < EffectTable::slotCount; ++slot) {
         if (!later.test(slot) || !makers[slot]) {
@@ -38,13 +40,26 @@ void DeferredBuilding::frameDrawn() {
 }
 
 void DeferredBuilding::afterLiveFrame() {
-    if (drawSeconds_ < quietFrameSeconds) {
+    startGeneration();
+    if (drawSeconds_ < quietFrameSeconds && generationDone()) {
         buildNext();
     }
 }
 
 void DeferredBuilding::afterOfflineFrame() {
+    startGeneration();
     buildNext();
+}
+
+void DeferredBuilding::startGeneration() {
+    if (!generationStarted_ && generation_.start) {
+        generation_.start();
+    }
+    generationStarted_ = true;
+}
+
+bool DeferredBuilding::generationDone() const {
+    return !generation_.done || generation_.done();
 }
 
 void DeferredBuilding::buildNext() {

@@ -25,27 +25,41 @@ public:
     // since the process began.
     explicit DeferredBuilding(EffectTable& table, std::function<double()> seconds = nullptr);
 
+    // The generation on worker threads that the effects built later take their parts from:
+    // `start` is called once, after the first frame; `done` says whether it has finished.
+    // While it runs, nothing is built between the frames: the workers' allocations would slow
+    // the building down several times over. Either may be empty.
+    struct Generation {
+        std::function<void()> start;
+        std::function<bool()> done;
+    };
+
     // Builds the table, leaving the effects of the slots in `later` pending.
-    void build(const EffectTable::Makers& makers, EffectTable::Slots later);
+    void build(const EffectTable::Makers& makers, EffectTable::Slots later,
+               Generation generation = {});
 
     // Called when a frame begins and when it has been drawn, before its swap.
     void frameBegins();
     void frameDrawn();
     // Live, right after a frame's swap: builds the next pending effect if the frame took less
-    // than quietFrameSeconds to draw.
+    // than quietFrameSeconds to draw and the generation is done.
     void afterLiveFrame();
-    // Offline, after each frame: builds the next pending effect, so that the frames do not
-    // depend on the machine's speed.
+    // Offline, after each frame: builds the next pending effect, waiting for its parts if need
+    // be, so that what is built when does not depend on the machine's speed.
     void afterOfflineFrame();
 
     size_t pendingCount() const { return table_.pendingCount(); }
     const Summary& summary() const { return summary_; }
 
 private:
+    void startGeneration();
+    bool generationDone() const;
     void buildNext();
 
     EffectTable& table_;
     std::function<double()> seconds_;
+    Generation generation_;
+    bool generationStarted_ = false;
     Summary summary_;
     bool betweenFrames_ = false;
     double frameBegan_ = 0;

@@ -41,3 +41,9 @@ EffectTable::Makers showEffects(const std::shared_ptr<ShowGeneration>& generatio
     makers[10] = [reduceFlashes] { return std::make_unique<FadeEffect>(reduceFlashes); };
     return makers;
 }
+
+DeferredBuilding::Generation showEffectsGeneration(
+    const std::shared_ptr<ShowGeneration>& generation) {
+    return {[generation] { generation->startLater(); },
+            [generation] { return generation->laterDone(); }};
+}

@@ -3,7 +3,21 @@
 #include <chrono>
 
 #include "platform/text_rasteriser.h"
+#include "platform/thread_priority.h"
 #include "texgen/text_texture.h"
+
+namespace {
+
+// Runs `work` on a worker thread of its own whose priority yields to the frames.
+template <typename Work>
+auto inBackground(Work work) {
+    return std::async(std::launch::async, [work = std::move(work)]() mutable {
+        platform::lowerCallingThreadPriority();
+        return work();
+    });
+}
+
+}  // namespace
 
 std::shared_ptr<ShowGeneration> ShowGeneration::start() {
     auto generation = std::make_shared<ShowGeneration>();
@@ -12,24 +26,29 @@ std::shared_ptr<ShowGeneration> ShowGeneration::start() {
     // drawn here from a copy of the process's sequence, the branches at once (they take eight
     // draws each), the texels on a worker.
     RandomSequence sequence = processRandom();
-    FogWorldEffect::Branches branches = FogWorldEffect::makeBranches(sequence);
-    generation->fogWorld_ =
-        std::async(std::launch::async, [branches = std::move(branches)]() mutable {
-            return FogWorldEffect::generateParts(std::move(branches));
-        });
+    generation->branches_ = FogWorldEffect::makeBranches(sequence);
     generation->grain_ = std::async(std::launch::async, [sequence]() mutable {
         GrainEffect::Parts parts = GrainEffect::generateParts(sequence);
         return GrainDraws{std::move(parts), sequence};
     });
-    generation->harmonicObject_ =
-        std::async(std::launch::async, HarmonicObjectEffect::generateParts);
-    generation->warpPlane_ = std::async(std::launch::async, WarpPlaneEffect::generateParts);
     generation->font_ = std::async(std::launch::async, [] {
         FontLookup lookup{false, {}};
         lookup.found = platform::findFont(titleFaceName, lookup.error);
         return lookup;
     });
     return generation;
+}
+
+void ShowGeneration::startLater() {
+    if (laterStarted_) {
+        return;
+    }
+    laterStarted_ = true;
+    fogWorld_ = inBackground([branches = std::move(branches_)]() mutable {
+        return FogWorldEffect::generateParts(std::move(branches));
+    });
+    harmonicObject_ = inBackground(HarmonicObjectEffect::generateParts);
+    warpPlane_ = inBackground(WarpPlaneEffect::generateParts);
 }
 
 template <typename Parts>
@@ -42,14 +61,17 @@ Parts ShowGeneration::take(std::future<Parts>& parts) {
 }
 
 FogWorldEffect::Parts ShowGeneration::fogWorldParts() {
+    startLater();
     return take(fogWorld_);
 }
 
 HarmonicObjectEffect::Parts ShowGeneration::harmonicObjectParts() {
+    startLater();
     return take(harmonicObject_);
 }
 
 WarpPlaneEffect::Parts ShowGeneration::warpPlaneParts() {
+    startLater();
     return take(warpPlane_);
 }
 

@@ -47,7 +47,8 @@ bool setUpShow(const platform::DisplayRequest& display, ShowState& show, std::st
     if (!generation->fontFound(error)) {
         return false;
     }
-    show.deferred.build(showEffects(generation, show.reduceFlashes), ~neededAtStart(showScript));
+    show.deferred.build(showEffects(generation, show.reduceFlashes), ~neededAtStart(showScript),
+                        showEffectsGeneration(generation));
     show.timeline.build(showScript);
     show.generationDoneSeconds = FrameStats::secondsSinceProcessStart();
     show.waitedSeconds = generation->waitedSeconds();

@@ -41,3 +41,6 @@ FrameLoop::Frame showFrame(ShowState& show, std::function<void(uint32_t)> swap);
 // flashes on request.
 EffectTable::Makers showEffects(const std::shared_ptr<ShowGeneration>& generation = nullptr,
                                 bool reduceFlashes = false);
+// What the makers of showEffects(generation) need from its workers, for the deferred building.
+DeferredBuilding::Generation showEffectsGeneration(
+    const std::shared_ptr<ShowGeneration>& generation);

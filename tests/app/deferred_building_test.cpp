@@ -9,7 +9,8 @@ namespace {
 // A table of plain effects in every slot of the construction order, all but the grain's (9)
 // left to the deferred building, on a clock the test sets.
 struct DeferredTable {
-    DeferredTable() : deferred(table, [this] { return now; }) {
+    explicit DeferredTable(DeferredBuilding::Generation generation = {})
+        : deferred(table, [this] { return now; }) {
         EffectTable::Makers makers;
         for (int slot : EffectTable::constructionOrder) {
             makers[slot] = [this, slot] {
@@ -18,7 +19,7 @@ struct DeferredTable {
                 return std::make_unique<Effect>();
             };
         }
-        deferred.build(makers, EffectTable::Slots{}.set().reset(9));
+        deferred.build(makers, EffectTable::Slots{}.set().reset(9), std::move(generation));
     }
 
     // One live frame that takes `seconds` to draw, then the building after its swap.
@@ -76,6 +77,26 @@ TEST(DeferredBuilding, OfflineEveryFrameBuildsOneAndAFirstUseBuildsAtOnce) {
     EXPECT_EQ(summary.effects, 8);
     EXPECT_EQ(summary.builtWhenNeeded, 2);
     EXPECT_NEAR(summary.longestSeconds, 0.010, 1e-9);
+}
+
+// The workers' generation starts after the first frame, once, and live nothing is built until
+// it is done; offline the building goes on regardless (a maker waits for its parts).
+TEST(DeferredBuilding, StartsTheGenerationAfterTheFirstFrameAndBuildsLiveOnlyOnceItIsDone) {
+    int starts = 0;
+    bool done = false;
+    DeferredTable show({[&starts] { ++starts; }, [&done] { return done; }});
+    EXPECT_EQ(starts, 0);
+    show.liveFrame(0.001);
+    show.liveFrame(0.001);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(show.built, (std::vector<int>{9}));
+    done = true;
+    show.liveFrame(0.001);
+    EXPECT_EQ(show.built, (std::vector<int>{9, 5}));
+    done = false;
+    show.deferred.afterOfflineFrame();
+    EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2}));
+    EXPECT_EQ(starts, 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // random draw lands where the construction order puts it.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "app/show_generation.h"
@@ -77,6 +78,20 @@ TEST(ShowGeneration, PartsFromTheWorkersDrawAsTheShowBuiltInPlace) {
     EXPECT_EQ(drawnLater.bends, expected.bends);
     EXPECT_TRUE(drawnLater.largeGrain == expected.largeGrain);
     EXPECT_TRUE(drawnLater.smallGrain == expected.smallGrain);
+}
+
+// The parts of the effects built later are generated only from startLater on, and once done
+// they stay so when taken.
+TEST(ShowGeneration, TheLaterPartsStartOnRequestAndStayDoneWhenTaken) {
+    const std::shared_ptr<ShowGeneration> generation = ShowGeneration::start();
+    EXPECT_FALSE(generation->laterDone());
+    generation->startLater();
+    while (!generation->laterDone()) {
+        std::this_thread::yield();
+    }
+    EXPECT_NE(generation->fogWorldParts().skyTexels.size(), 0u);
+    EXPECT_NE(generation->harmonicObjectParts().mesh, nullptr);
+    EXPECT_TRUE(generation->laterDone());
 }
 
 }  // namespace

@@ -118,14 +118,18 @@ Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cel
     channel.sampleOffset = 0;
     if (hasNote) {
         // Signed and clamped: a negative relative note makes a low note, not a wrapped one.
-        const int realNote = std::clamp(selection.sample->relativeNote + cell.note - 1, 0,
-                                        highestRealNote);
+        const int unclampedNote = selection.sample->relativeNote + cell.note - 1;
+        const int realNote = std::clamp(unclampedNote, 0, highestRealNote);
+        const bool keepsPitch = unclampedNote == -1 && profile.noteBelowTheRangeKeepsPitch;
         channel.finetune = finetuneOf(module, channel, cell, *selection.sample, portamento);
         const int period = notePeriod(module, realNote, channel.finetune);
         if (!portamento) {
             // Only a note under tone portamento sets its target.
-            channel.period = period;
-            channel.updateFlags = ChannelState::trigger;
+            if (!keepsPitch) {
+                channel.period = period;
+            }
+            // A channel without a pitch yet has nothing to restart.
+            channel.updateFlags = channel.period != 0 ? ChannelState::trigger : 0;
             restartOscillators(channel);
         } else if (profile.portamentoNoteRestarts) {
             // The unchanged note restarts at the unchanged period.

@@ -32,6 +32,7 @@ const PlaybackProfile& showProfile() {
         .instrumentWithoutNoteSwitches = true,
         .instrumentModulation = false,
         .zeroSpeedPlays = true,
+        .noteBelowTheRangeKeepsPitch = false,
         .wholeHertzFrequencies = true,
         .refreshesVoicesEveryTick = false,
         .ignoredCommands = allCommands & ~showCommands,
@@ -59,6 +60,7 @@ const PlaybackProfile& trackerProfile() {
         .instrumentWithoutNoteSwitches = false,
         .instrumentModulation = true,
         .zeroSpeedPlays = false,
+        .noteBelowTheRangeKeepsPitch = true,
         .wholeHertzFrequencies = false,
         .refreshesVoicesEveryTick = true,
         .ignoredCommands = bit(18) | bit(19) | bit(22) | bit(23) | bit(24) | bit(26) | bit(28) |

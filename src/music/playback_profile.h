@@ -37,6 +37,9 @@ struct PlaybackProfile {
     bool instrumentModulation;
     // F00 sets the speed to 0, making every tick a row tick; the tracker ignores it.
     bool zeroSpeedPlays;
+    // A note one below the lowest (real note -1, B-(-1)) restarts the sample at the pitch
+    // the channel had, instead of playing the lowest note.
+    bool noteBelowTheRangeKeepsPitch;
     // A voice's frequency is cut to whole hertz before its step is worked out, instead of
     // kept exact; low notes then play up to a few cents flat.
     bool wholeHertzFrequencies;

@@ -188,6 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {{.note = noteC4, .instrument = 1}}, {7680}, withRelativeNote(-60)},
         TickCase{"NegativeRealNoteIsTheLowestNoteForTheShow", show, 1,
                  {{.note = noteC4, .instrument = 1}}, {7680}, withRelativeNote(-60)},
+        // Real note -1 (C-4 with a relative note of -49, the second instrument's) restarts the
+        // sample at the channel's pitch; on a channel with none yet it plays nothing (period 0).
+        // The show's engine plays the lowest note, C-0, instead.
+        TickCase{"NoteJustBelowTheRangeKeepsThePitch", tracker, 1,
+                 {{.note = noteC4, .instrument = 2},
+                  {.note = noteC4, .instrument = 1},
+                  {.note = noteC4, .instrument = 2}},
+                 {0, 4608, 4608}, loopingInstrument(), 1, withRelativeNote(-49)},
+        TickCase{"NoteJustBelowTheRangeIsTheLowestForTheShow", show, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {4608, 7680}, loopingInstrument(), 1, withRelativeNote(-49)},
         // 48 + 80 = 128 is past B-9, the highest: 7680 - 64 * 119.
         TickCase{"RealNoteAboveTheRangeIsTheHighestNote", tracker, 1,
                  {{.note = noteC4, .instrument = 1}}, {64}, withRelativeNote(80)}));

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "music/envelope.h"
-#include "music/volume_column.h"
 #include "music/voice_update.h"
+#include "music/volume_column.h"
 
 namespace {
 
@@ -61,6 +61,118 @@ int finetuneOf(const Module& module, const ChannelState& channel, const PatternC
     return portamento ? channel.finetune : sample.finetune;
 }
 
+// What a cell asks of the note column, worked out before the channel changes.
+struct CellReading {
+    bool volumeColumnSlidesToNote;
+    bool portamento;
+    bool keyOffCommand;
+    bool releasesOnly;  // a key-off that only releases the key
+    bool hasNote;
+    bool delayedNote;
+};
+
+CellReading readCell(const Module& module, const PatternCell& cell) {
+    const PlaybackProfile& profile = *module.profile;
+    CellReading reading{};
+    reading.volumeColumnSlidesToNote = volumeColumnPortamento(module, cell.volume);
+    // A note that EDx delays plays as a new note even under the column's tone portamento,
+    // which slides on towards its target (PortaDelay.xm).
+    const bool delayedUnderPortamento = module.tick != 0 && reading.volumeColumnSlidesToNote;
+    reading.portamento = cell.effect == effectTonePortamento ||
+                         cell.effect == effectTonePortamentoVolumeSlide ||
+                         (reading.volumeColumnSlidesToNote && !delayedUnderPortamento);
+    reading.keyOffCommand =
+        cell.effect == effectKeyOff && (profile.keyOffCommandAtOnce || cell.parameter == 0);
+    // The tracker's K00 takes the note's place; beside a slide to the note it only releases
+    // the key, and the note is the slide's target.
+    const bool keyOffAtRowTick = reading.keyOffCommand && !profile.keyOffCommandAtOnce;
+    reading.releasesOnly = keyOffAtRowTick && reading.volumeColumnSlidesToNote;
+    reading.hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote &&
+                      (!keyOffAtRowTick || reading.releasesOnly);
+    // A note that EDx delays, a key-off one too, may start the envelopes, fadeout and key-off
+    // state again; on its row tick a note without an instrument number keeps them.
+    reading.delayedNote = module.tick != 0 && (cell.note == PatternCell::keyOffNote ||
+                                               (reading.hasNote && !reading.portamento));
+    return reading;
+}
+
+// In the tracker an instrument number without a note resets the playing instrument
+// (ft2_no_note_ins_envelope.xm), and the next note without a number plays it
+// (ft2_envelope_invalid_ins.xm); on a channel whose number names no instrument it takes
+// over at once (ft2_invalid_ins_defaults.xm). The show's engine switches to it at once.
+void takeInstrumentNumber(const Module& module, ChannelState& channel, const PatternCell& cell,
+                          const CellReading& reading) {
+    const PlaybackProfile& profile = *module.profile;
+    const bool switchesInstrument = reading.hasNote || profile.instrumentWithoutNoteSwitches ||
+                                    channel.instrument >= module.instrumentCount;
+    if (cell.instrument != 0 && !reading.portamento && switchesInstrument) {
+        channel.instrument = cell.instrument - 1;
+        channel.namedInstrument = 0;
+    } else if (cell.instrument != 0 && cell.note == 0 && !profile.instrumentWithoutNoteSwitches) {
+        channel.namedInstrument = cell.instrument;
+    } else if (reading.hasNote && !reading.portamento && channel.namedInstrument != 0) {
+        channel.instrument = channel.namedInstrument - 1;
+        channel.namedInstrument = 0;
+    }
+}
+
+// The period of the cell's note: a new note's, or tone portamento's target.
+void takeNotePitch(const Module& module, ChannelState& channel, const PatternCell& cell,
+                   const Sample& sample, bool portamento) {
+    const PlaybackProfile& profile = *module.profile;
+    // Signed and clamped: a negative relative note makes a low note, not a wrapped one.
+    const int unclampedNote = sample.relativeNote + cell.note - 1;
+    const int realNote = std::clamp(unclampedNote, 0, highestRealNote);
+    const bool keepsPitch = unclampedNote == -1 && profile.noteBelowTheRangeKeepsPitch;
+    channel.finetune = finetuneOf(module, channel, cell, sample, portamento);
+    const int period = notePeriod(module, realNote, channel.finetune);
+    if (!portamento) {
+        // Only a note under tone portamento sets its target.
+        if (!keepsPitch) {
+            channel.period = period;
+        }
+        // A channel without a pitch yet has nothing to restart.
+        channel.updateFlags = channel.period != 0 ? ChannelState::trigger : 0;
+        restartOscillators(channel);
+    } else if (profile.portamentoNoteRestarts) {
+        // The unchanged note restarts at the unchanged period.
+        channel.updateFlags = ChannelState::trigger;
+    } else {
+        channel.targetPeriod = period;
+    }
+}
+
+// The instrument number's reset of the instrument state, and the key-off of the cell.
+void takeInstrumentStateAndKeyOff(const Module& module, ChannelState& channel,
+                                  const PatternCell& cell, const CellReading& reading,
+                                  const Selection& selection) {
+    const PlaybackProfile& profile = *module.profile;
+    // The tracker's key-off note beside an instrument number comes before the number's reset:
+    // the volume the number sets stands, so only the key is released, and when EDx delays the
+    // cell the number's restart of the envelopes undoes even that (keyoff+instr.xm,
+    // ft2_delay_defaults.xm).
+    const bool keyOffBesideNumber =
+        profile.keyOffZeroesVolume && cell.note == PatternCell::keyOffNote && cell.instrument != 0;
+    // Delayed by EDx, a key-off on an instrument with a volume envelope resets the instrument
+    // as a number does and releases nothing (ft2_delay_defaults.xm).
+    const bool delayedKeyOffResets =
+        profile.delayedNoteRestartsEnvelopes && module.tick != 0 &&
+        cell.note == PatternCell::keyOffNote &&
+        (selection.instrument->volumeEnvelopeFlags & Instrument::envelopeOn);
+    if (cell.instrument != 0 || delayedKeyOffResets) {
+        resetInstrumentState(channel, *selection.sample);
+    } else if (reading.delayedNote && profile.delayedNoteRestartsEnvelopes) {
+        restartEnvelopes(channel);
+    }
+    if (keyOffBesideNumber || delayedKeyOffResets) {
+        channel.keyOff = module.tick == 0;
+    } else if (reading.releasesOnly) {
+        channel.keyOff = 1;
+    } else if (cell.note == PatternCell::keyOffNote || reading.keyOffCommand) {
+        keyOffChannel(channel, *selection.instrument, profile);
+    }
+}
+
 }  // namespace
 
 Selection selectSample(const Module& module, const ChannelState& channel) {
@@ -75,96 +187,21 @@ Selection selectSample(const Module& module, const ChannelState& channel) {
 }
 
 Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cell) {
-    const PlaybackProfile& profile = *module.profile;
-    const bool volumeColumnSlidesToNote = volumeColumnPortamento(module, cell.volume);
-    // A note that EDx delays plays as a new note even under the column's tone portamento,
-    // which slides on towards its target (PortaDelay.xm).
-    const bool delayedUnderPortamento = module.tick != 0 && volumeColumnSlidesToNote;
-    const bool portamento = cell.effect == effectTonePortamento ||
-                            cell.effect == effectTonePortamentoVolumeSlide ||
-                            (volumeColumnSlidesToNote && !delayedUnderPortamento);
-    const bool keyOffCommand = cell.effect == effectKeyOff &&
-                               (profile.keyOffCommandAtOnce || cell.parameter == 0);
-    // The tracker's K00 takes the note's place; beside a slide to the note it only releases
-    // the key, and the note is the slide's target.
-    const bool keyOffAtRowTick = keyOffCommand && !profile.keyOffCommandAtOnce;
-    const bool releasesOnly = keyOffAtRowTick && volumeColumnSlidesToNote;
-    const bool hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote &&
-                         (!keyOffAtRowTick || releasesOnly);
-    // A note that EDx delays, a key-off one too, may start the envelopes, fadeout and key-off
-    // state again; on its row tick a note without an instrument number keeps them.
-    const bool delayedNote =
-        module.tick != 0 && (cell.note == PatternCell::keyOffNote || (hasNote && !portamento));
-    // In the tracker an instrument number without a note resets the playing instrument
-    // (ft2_no_note_ins_envelope.xm), and the next note without a number plays it
-    // (ft2_envelope_invalid_ins.xm); on a channel whose number names no instrument it takes
-    // over at once (ft2_invalid_ins_defaults.xm). The show's engine switches to it at once.
-    const bool switchesInstrument = hasNote || profile.instrumentWithoutNoteSwitches ||
-                                    channel.instrument >= module.instrumentCount;
-    if (cell.instrument != 0 && !portamento && switchesInstrument) {
-        channel.instrument = cell.instrument - 1;
-        channel.namedInstrument = 0;
-    } else if (cell.instrument != 0 && cell.note == 0 && !profile.instrumentWithoutNoteSwitches) {
-        channel.namedInstrument = cell.instrument;
-    } else if (hasNote && !portamento && channel.namedInstrument != 0) {
-        channel.instrument = channel.namedInstrument - 1;
-        channel.namedInstrument = 0;
-    }
-    if (hasNote && !portamento) {
+    const CellReading reading = readCell(module, cell);
+    takeInstrumentNumber(module, channel, cell, reading);
+    if (reading.hasNote && !reading.portamento) {
         channel.note = cell.note - 1;
     }
     Selection selection = selectSample(module, channel);
     channel.updateFlags = 0;
     channel.sampleOffset = 0;
-    if (hasNote) {
-        // Signed and clamped: a negative relative note makes a low note, not a wrapped one.
-        const int unclampedNote = selection.sample->relativeNote + cell.note - 1;
-        const int realNote = std::clamp(unclampedNote, 0, highestRealNote);
-        const bool keepsPitch = unclampedNote == -1 && profile.noteBelowTheRangeKeepsPitch;
-        channel.finetune = finetuneOf(module, channel, cell, *selection.sample, portamento);
-        const int period = notePeriod(module, realNote, channel.finetune);
-        if (!portamento) {
-            // Only a note under tone portamento sets its target.
-            if (!keepsPitch) {
-                channel.period = period;
-            }
-            // A channel without a pitch yet has nothing to restart.
-            channel.updateFlags = channel.period != 0 ? ChannelState::trigger : 0;
-            restartOscillators(channel);
-        } else if (profile.portamentoNoteRestarts) {
-            // The unchanged note restarts at the unchanged period.
-            channel.updateFlags = ChannelState::trigger;
-        } else {
-            channel.targetPeriod = period;
-        }
+    if (reading.hasNote) {
+        takeNotePitch(module, channel, cell, *selection.sample, reading.portamento);
     }
     channel.periodOffset = 0;
     channel.volumeOffset = 0;
     channel.updateFlags |= ChannelState::updatePitch | ChannelState::updateVolume;
-    // The tracker's key-off note beside an instrument number comes before the number's reset:
-    // the volume the number sets stands, so only the key is released, and when EDx delays the
-    // cell the number's restart of the envelopes undoes even that (keyoff+instr.xm,
-    // ft2_delay_defaults.xm).
-    const bool keyOffBesideNumber = profile.keyOffZeroesVolume &&
-                                    cell.note == PatternCell::keyOffNote && cell.instrument != 0;
-    // Delayed by EDx, a key-off on an instrument with a volume envelope resets the instrument
-    // as a number does and releases nothing (ft2_delay_defaults.xm).
-    const bool delayedKeyOffResets =
-        profile.delayedNoteRestartsEnvelopes && module.tick != 0 &&
-        cell.note == PatternCell::keyOffNote &&
-        (selection.instrument->volumeEnvelopeFlags & Instrument::envelopeOn);
-    if (cell.instrument != 0 || delayedKeyOffResets) {
-        resetInstrumentState(channel, *selection.sample);
-    } else if (delayedNote && profile.delayedNoteRestartsEnvelopes) {
-        restartEnvelopes(channel);
-    }
-    if (keyOffBesideNumber || delayedKeyOffResets) {
-        channel.keyOff = module.tick == 0;
-    } else if (releasesOnly) {
-        channel.keyOff = 1;
-    } else if (cell.note == PatternCell::keyOffNote || keyOffCommand) {
-        keyOffChannel(channel, *selection.instrument, profile);
-    }
+    takeInstrumentStateAndKeyOff(module, channel, cell, reading, selection);
     CommandContext context{module, channel, cell, *selection.instrument, *selection.sample};
     if (cell.volume != 0) {
         volumeColumnRowTick(context, cell.volume);

@@ -49,6 +49,13 @@ inline void mixTwo(float* out, const int16_t* data, int64_t p0, int64_t p1, __m1
 #endif
 
 #if defined(__x86_64__)
+// The frame under the position and the next one, in one 32-bit load: the first in the low half.
+inline int32_t framePair(const int16_t* data, int64_t position) {
+    int32_t both;
+    std::memcpy(&both, data + (position >> fractionBits), sizeof both);
+    return both;
+}
+
 // Four frames at once, where the processor has AVX2, with the same arithmetic again. Each
 // frame's two neighbouring values come in one 32-bit load. The positions also run in a vector,
 // whose fractions become t without a conversion: the fraction's top 31 bits placed below the
@@ -62,21 +69,17 @@ __attribute__((target("avx2"))) int mixFourAtOnce(float* out, int frames, const 
     const __m256i fractionMask = _mm256_set1_epi64x(0xFFFFFFFEll);
     const __m256i one = _mm256_castpd_si256(_mm256_set1_pd(1.0));
     const __m256d ones = _mm256_set1_pd(1.0);
-    auto pair = [data](int64_t at) {
-        int32_t both;
-        std::memcpy(&both, data + (at >> fractionBits), sizeof both);
-        return both;
-    };
     int64_t p = position;
     __m256i positions = _mm256_setr_epi64x(p, p + 2 * delta, p + delta, p + 3 * delta);
     const __m256i positionStep = _mm256_set1_epi64x(4 * delta);
     int i = 0;
     for (; i + 4 <= frames; i += 4) {
         const __m128i pairs =
-            _mm_setr_epi32(pair(p), pair(p + 2 * delta), pair(p + delta), pair(p + 3 * delta));
+            _mm_setr_epi32(framePair(data, p), framePair(data, p + 2 * delta),
+                           framePair(data, p + delta), framePair(data, p + 3 * delta));
         p += 4 * delta;
-        const __m256i tBits = _mm256_or_si256(
-            _mm256_slli_epi64(_mm256_and_si256(positions, fractionMask), 20), one);
+        const __m256i tBits =
+            _mm256_or_si256(_mm256_slli_epi64(_mm256_and_si256(positions, fractionMask), 20), one);
         positions = _mm256_add_epi64(positions, positionStep);
         const __m256d t = _mm256_sub_pd(_mm256_castsi256_pd(tBits), ones);
         const __m128i low = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
@@ -108,32 +111,27 @@ __attribute__((target("avx2"))) int mixFourAtOnce(float* out, int frames, const 
 // lanes hold frames 0, 4, 1, 5, 2, 6, 3, 7, so that duplicating within 128-bit lanes gives the
 // values of frames 0 to 3 and of 4 to 7 for the sides in output order. Returns the frames done,
 // a multiple of 8.
-__attribute__((target("avx512f"))) int mixEightAtOnce(float* out, int frames,
-                                                      const int16_t* data, int64_t& position,
-                                                      int64_t delta, double left, double right) {
+__attribute__((target("avx512f"))) int mixEightAtOnce(float* out, int frames, const int16_t* data,
+                                                      int64_t& position, int64_t delta, double left,
+                                                      double right) {
     const __m512d gains = _mm512_setr_pd(left, right, left, right, left, right, left, right);
     const __m512i fractionMask = _mm512_set1_epi64(0xFFFFFFFEll);
     const __m512i one = _mm512_castpd_si512(_mm512_set1_pd(1.0));
     const __m512d ones = _mm512_set1_pd(1.0);
-    auto pair = [data](int64_t at) {
-        int32_t both;
-        std::memcpy(&both, data + (at >> fractionBits), sizeof both);
-        return both;
-    };
     int64_t p = position;
-    __m512i positions = _mm512_setr_epi64(p, p + 4 * delta, p + delta, p + 5 * delta,
-                                          p + 2 * delta, p + 6 * delta, p + 3 * delta,
-                                          p + 7 * delta);
+    __m512i positions = _mm512_setr_epi64(p, p + 4 * delta, p + delta, p + 5 * delta, p + 2 * delta,
+                                          p + 6 * delta, p + 3 * delta, p + 7 * delta);
     const __m512i positionStep = _mm512_set1_epi64(8 * delta);
     int i = 0;
     for (; i + 8 <= frames; i += 8) {
         const __m256i pairs =
-            _mm256_setr_epi32(pair(p), pair(p + 4 * delta), pair(p + delta), pair(p + 5 * delta),
-                              pair(p + 2 * delta), pair(p + 6 * delta), pair(p + 3 * delta),
-                              pair(p + 7 * delta));
+            _mm256_setr_epi32(framePair(data, p), framePair(data, p + 4 * delta),
+                              framePair(data, p + delta), framePair(data, p + 5 * delta),
+                              framePair(data, p + 2 * delta), framePair(data, p + 6 * delta),
+                              framePair(data, p + 3 * delta), framePair(data, p + 7 * delta));
         p += 8 * delta;
-        const __m512i tBits = _mm512_or_si512(
-            _mm512_slli_epi64(_mm512_and_si512(positions, fractionMask), 20), one);
+        const __m512i tBits =
+            _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(positions, fractionMask), 20), one);
         positions = _mm512_add_epi64(positions, positionStep);
         const __m512d t = _mm512_sub_pd(_mm512_castsi512_pd(tBits), ones);
         const __m256i low = _mm256_srai_epi32(_mm256_slli_epi32(pairs, 16), 16);
@@ -142,10 +140,10 @@ __attribute__((target("avx512f"))) int mixEightAtOnce(float* out, int frames,
         const __m512d s = _mm512_add_pd(a, _mm512_mul_pd(t, _mm512_cvtepi32_pd(rise)));
         const __m512d s0to3 = _mm512_unpacklo_pd(s, s);
         const __m512d s4to7 = _mm512_unpackhi_pd(s, s);
-        const __m512d first = _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(out)),
-                                            _mm512_mul_pd(s0to3, gains));
-        const __m512d second = _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(out + 8)),
-                                             _mm512_mul_pd(s4to7, gains));
+        const __m512d first =
+            _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(out)), _mm512_mul_pd(s0to3, gains));
+        const __m512d second =
+            _mm512_add_pd(_mm512_cvtps_pd(_mm256_loadu_ps(out + 8)), _mm512_mul_pd(s4to7, gains));
         _mm256_storeu_ps(out, _mm512_cvtpd_ps(first));
         _mm256_storeu_ps(out + 8, _mm512_cvtpd_ps(second));
         out += 16;

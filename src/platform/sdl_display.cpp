@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/display_backend.h"
+#include "platform/gl_driver_preload.h"
 #include "platform/mode_restore.h"
 
 namespace platform {
@@ -31,9 +32,13 @@ public:
             return false;
         }
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The driver loads beside SDL's start of the window system (its connection, input
+        // method and session bus); the window's context needs it only after that.
+        GlDriverPreload driver;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             return fail(error, "cannot open the display");
         }
+        driver.finish();
         if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) &&
             std::getenv("SDL_VIDEODRIVER") == nullptr) {
             error = noDisplay;

@@ -1,6 +1,7 @@
 // Frame time of the glow on the headless display: the source render, the threshold pass, the
-// eight blur passes and the composite, finished by the driver before the clock stops; and the
-// composite's single draw as a ratio against the sharp image copied under the light.
+// eight blur passes and the composite, finished by the driver before the clock stops; the
+// composite's single draw as a ratio against the sharp image copied under the light; and the
+// light at its reduced size as a ratio against the full size.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -83,29 +84,40 @@ void addDoubledLight(GlowEffect& glow) {
     glDepthMask(GL_TRUE);
 }
 
-void glowCompositeMerged(benchmark::State& state) {
+// The wall time of one frame of the glow, with `after` drawn over it, finished by the driver.
+template <typename After>
+double timedFrame(GlowEffect& glow, uint32_t timeMs, After after) {
+    const auto start = std::chrono::steady_clock::now();
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glow.render(timeMs);
+    after();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Through the glow section (67000 to 79022 ms) in steps of six frames, then round again.
+uint32_t nextSectionTime(uint32_t timeMs) {
+    return timeMs + 96 < 79022 ? timeMs + 96 : 67000;
+}
+
+HarmonicObjectEffect& harmonicSource() {
     static HarmonicObjectEffect harmonic;
+    return harmonic;
+}
+
+void glowCompositeMerged(benchmark::State& state) {
     GlowEffect glow;
-    glow.source = &harmonic;
+    glow.source = &harmonicSource();
     double copied = 0;
     double merged = 0;
     uint32_t timeMs = 67000;
     for (auto _ : state) {
-        for (const bool copyFirst : {true, false}) {
-            const auto start = std::chrono::steady_clock::now();
-            glViewport(0, 0, screenWidth, screenHeight);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            glow.glowRepeats = copyFirst ? 0 : 1;
-            glow.render(timeMs);
-            if (copyFirst) {
-                addDoubledLight(glow);
-            }
-            glFinish();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            (copyFirst ? copied : merged) += seconds;
-        }
-        timeMs = timeMs + 96 < 79022 ? timeMs + 96 : 67000;
+        glow.glowRepeats = 0;
+        copied += timedFrame(glow, timeMs, [&glow] { addDoubledLight(glow); });
+        glow.glowRepeats = 1;
+        merged += timedFrame(glow, timeMs, [] {});
+        timeMs = nextSectionTime(timeMs);
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["copied_ms"] = 1000.0 * copied / frames;
@@ -113,8 +125,31 @@ void glowCompositeMerged(benchmark::State& state) {
     state.counters["ratio"] = copied > 0 ? merged / copied : 0.0;
 }
 
+// The light spread at the show's 256 x 256 against 512 x 512, alternating frame by frame on the
+// same frames of the glow section. Reported: the mean frame time of each and reduced / full
+// (below 1 is a gain).
+void glowLightSize(benchmark::State& state) {
+    GlowEffect reduced;
+    GlowEffect full(GlowEffect::targetSize);
+    reduced.source = &harmonicSource();
+    full.source = &harmonicSource();
+    double fullSeconds = 0;
+    double reducedSeconds = 0;
+    uint32_t timeMs = 67000;
+    for (auto _ : state) {
+        fullSeconds += timedFrame(full, timeMs, [] {});
+        reducedSeconds += timedFrame(reduced, timeMs, [] {});
+        timeMs = nextSectionTime(timeMs);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["full_ms"] = 1000.0 * fullSeconds / frames;
+    state.counters["reduced_ms"] = 1000.0 * reducedSeconds / frames;
+    state.counters["ratio"] = fullSeconds > 0 ? reducedSeconds / fullSeconds : 0.0;
+}
+
 BENCHMARK(glowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(glowPassesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(glowCompositeMerged)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(glowLightSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -67,17 +67,18 @@ struct BlurStep {
 constexpr std::array<BlurStep, 4> blurSteps{
     {{0.5f, 1.5f}, {1.5f, 3.5f}, {3.5f, 7.5f}, {7.5f, 15.5f}}};
 
-void createClampedTarget(RenderTarget& target, int flags) {
-    target.create(GlowEffect::targetSize, GlowEffect::targetSize, flags);
+void createClampedTarget(RenderTarget& target, int size, int flags) {
+    target.create(size, size, flags);
     target.setTexParameter(GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     target.setTexParameter(GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 }  // namespace
 
-GlowEffect::GlowEffect() {
-    createClampedTarget(sceneTarget, RenderTarget::withDepth);
-    createClampedTarget(pingTarget, 0);
-    createClampedTarget(glowTarget, 0);
+GlowEffect::GlowEffect(int lightSize) {
+    createClampedTarget(sceneTarget, targetSize, RenderTarget::withDepth);
+    createClampedTarget(pingTarget, lightSize, 0);
+    createClampedTarget(glowTarget, lightSize, 0);
+    createClampedTarget(thresholdTarget, targetSize, 0);
     thresholdProgram.load(GL_FRAGMENT_PROGRAM_ARB, thresholdProgramText);
     blurProgram.load(GL_FRAGMENT_PROGRAM_ARB, blurProgramText);
 }
@@ -121,20 +122,23 @@ void GlowEffect::extractLight() {
     glColor4f(1, 1, 1, 1);
     thresholdProgram.bind(GL_FRAGMENT_PROGRAM_ARB);
     glExt.programLocalParameter4f(GL_FRAGMENT_PROGRAM_ARB, 0, threshold, gain, 0, 0);
-    RenderTarget::drawTargetInto(sceneTarget, glowTarget);
+    RenderTarget::drawTargetInto(sceneTarget, thresholdTarget);
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
 }
 
 void GlowEffect::blurLight() {
     blurProgram.bind(GL_FRAGMENT_PROGRAM_ARB);
-    const float size = static_cast<float>(glowTarget.width);
+    // Offsets in texture coordinates, so that they reach as far at any size of the blur.
+    const auto size = static_cast<float>(targetSize);
+    RenderTarget* light = &thresholdTarget;
     for (const BlurStep step : blurSteps) {
         glExt.programLocalParameter4f(GL_FRAGMENT_PROGRAM_ARB, 0, stepScaleX * step.inner / size,
                                       stepScaleY * step.inner / size,
                                       stepScaleX * step.outer / size,
                                       stepScaleY * step.outer / size);
-        RenderTarget::drawTargetInto(glowTarget, pingTarget);
+        RenderTarget::drawTargetInto(*light, pingTarget);
         RenderTarget::drawTargetInto(pingTarget, glowTarget);
+        light = &glowTarget;
     }
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "effects/glow_effect.h"
 #include "effects/glow_names.h"
+#include "effects/harmonic_object_effect.h"
 #include "gfx/extensions.h"
 #include "gfx/screen.h"
 #include "support/gl_readback.h"
@@ -116,9 +118,17 @@ TEST(GlowBuild, ABareBuildTakesTheFirstNamesAndClampsItsTargets) {
     EXPECT_NE(glow.sceneTarget.depth, nullptr);
     EXPECT_EQ(glow.pingTarget.depth, nullptr);
     EXPECT_EQ(glow.glowTarget.depth, nullptr);
-    for (const RenderTarget* target : {&glow.sceneTarget, &glow.pingTarget, &glow.glowTarget}) {
+    EXPECT_EQ(glow.thresholdTarget.depth, nullptr);
+    for (const RenderTarget* target : {&glow.sceneTarget, &glow.thresholdTarget}) {
         EXPECT_EQ(target->width, 512);
         EXPECT_EQ(target->height, 512);
+    }
+    for (const RenderTarget* target : {&glow.pingTarget, &glow.glowTarget}) {
+        EXPECT_EQ(target->width, 256);
+        EXPECT_EQ(target->height, 256);
+    }
+    for (const RenderTarget* target :
+         {&glow.sceneTarget, &glow.pingTarget, &glow.glowTarget, &glow.thresholdTarget}) {
         glBindTexture(GL_TEXTURE_2D, target->colourTextureName());
         for (const GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
             GLint mode = 0;
@@ -308,8 +318,8 @@ TEST(GlowComposite, SharpImageIsMirroredTopToBottom) {
     expectRgbNear(readPixel(540, 100), {0, 0, 0, 255}, 0, "bottom-right");
 }
 
-// The passes reach 2 * 3 * (1.5 + 3.5 + 7.5 + 15.5) = 168 texels from a bright part, plus a
-// texel of linear filtering per pass.
+// The passes reach 2 * 3 * (1.5 + 3.5 + 7.5 + 15.5) = 168 texels of the source from a bright
+// part, plus a texel of the light's linear filtering (two of the source's) per pass.
 TEST(GlowBlur, LightHaloesBrightPartsWithinItsReach) {
     prepareWindow();
     PatchSource source({Patch{{0.4375f, 0.4375f, 0.125f, 0.125f}, grey(255)}});  // texels 224-287
@@ -385,6 +395,39 @@ TEST(GlowState, LeavesTheStateAsTheScreenEffectsDo) {
         EXPECT_EQ(viewport, (std::array<GLint, 4>{10, 20, 600, 400}));
         glDisable(GL_BLEND);
     }
+}
+
+// The light blurred at a quarter of the source's texels against one blurred at its full size,
+// over the show's own glow section: the harmonic object, the script's parameters (71783 ms is
+// where thresholding the source's texels four at a time would have gone past 16 levels). No
+// pixel of the screen may differ by more than 16 levels in any channel; llvmpipe and softpipe
+// disagree by more than that on up to 3 pixels of such frames.
+TEST(GlowLight, AQuarterSizeBlurKeepsTheShowsGlowWithinSixteenLevels) {
+    HarmonicObjectEffect object;
+    GlowEffect reduced;
+    GlowEffect full(GlowEffect::targetSize);
+    ASSERT_EQ(reduced.glowTarget.width, GlowEffect::targetSize / 2);
+    auto frameAt = [&object](GlowEffect& glow, uint32_t timeMs) {
+        prepareWindow();
+        glow.source = &object;
+        glow.render(timeMs);
+        return readRgba(0, 0, 640, 480);
+    };
+    int differing = 0;
+    for (const uint32_t timeMs : {67000u, 69500u, 71783u, 74500u, 77000u}) {
+        const std::vector<uint8_t> expected = frameAt(full, timeMs);
+        const std::vector<uint8_t> actual = frameAt(reduced, timeMs);
+        int largest = 0;
+        for (size_t i = 0; i < expected.size(); i += 4) {
+            for (size_t channel = 0; channel < 3; ++channel) {
+                largest = std::max(largest, std::abs(expected[i + channel] - actual[i + channel]));
+            }
+            differing += expected[i] != actual[i] ? 1 : 0;
+        }
+        EXPECT_LE(largest, 16) << "at " << timeMs << " ms";
+    }
+    // The two lights are not the same picture: the comparison has something to find.
+    EXPECT_GT(differing, 0);
 }
 
 }  // namespace

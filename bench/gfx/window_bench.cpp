@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/display.h"
@@ -32,8 +33,12 @@ double openWindowInChild(bool preloaded) {
         if (!preloaded) {
             setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent", 1);
         }
-        const bool opened =
-            platform::createGlWindow({640, 480, 32, platform::DisplayMode::Window});
+        const bool opened = platform::createGlWindow({640, 480, 32, platform::DisplayMode::Window});
+        if (!opened) {
+            std::fprintf(stderr, "window_bench: display (%s): %s\n",
+                         preloaded ? "preloaded" : "with the context",
+                         platform::displayError().c_str());
+        }
         const double seconds =
             opened ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
         const bool written = write(result[1], &seconds, sizeof seconds) == sizeof seconds;

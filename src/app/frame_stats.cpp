@@ -7,12 +7,16 @@
 
 #include "app/frame_loop.h"
 #include "data/script.h"
+#include "platform/thread_scheduled_time.h"
 #include "show/timeline.h"
 
 namespace {
 
-// Taken while the program's statics are initialised, before main: the process's start.
-const auto processStart = std::chrono::steady_clock::now();
+// Taken while the program's statics are initialised, before main, less the time the main
+// thread ran and waited to run before that: the process's start, its dynamic linking included.
+const auto processStart = std::chrono::steady_clock::now() -
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(platform::threadScheduledSeconds()));
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 // and the reference stepped in turn within every iteration, so that each figure is a ratio
 // measured in the same run (wavefront figures are the plain path's without AVX2): the 2D step
 // on 130 x 130 cells and the 3D step on 24^3. Then the frame rate of both vapour effects on the
-// headless display, each frame finished by the driver before the clock stops.
+// headless display, each frame finished by the driver before the clock stops, and the 3D
+// vapour's frames with the next step prepared while the rasteriser draws against the same
+// frames with each step computed first, in turn within every iteration.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -134,9 +137,52 @@ void vapour3DFrame(benchmark::State& state) {
     runFrames(state, effect, 53930);
 }
 
+double frameSeconds(Effect& effect, uint32_t timeMs) {
+    const auto start = std::chrono::steady_clock::now();
+    glViewport(0, 0, screenWidth, screenHeight);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    effect.render(timeMs);
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cube's frames from its start to its end in the show, 16 ms apart, over and over; the
+// two effects draw the same frames, which one goes first alternating.
+void vapour3DStepAhead(benchmark::State& state) {
+    constexpr uint32_t startMs = 53930;
+    constexpr uint32_t endMs = 64716;
+    VapourEffect3D within, ahead;
+    within.stepAhead = false;
+    double withinSeconds = 0.0;
+    double aheadSeconds = 0.0;
+    uint32_t timeMs = endMs;
+    bool aheadFirst = false;
+    for (auto _ : state) {
+        if (timeMs >= endMs) {
+            timeMs = startMs;
+            within.start(timeMs);
+            ahead.start(timeMs);
+        }
+        if (aheadFirst) {
+            aheadSeconds += frameSeconds(ahead, timeMs);
+        }
+        withinSeconds += frameSeconds(within, timeMs);
+        if (!aheadFirst) {
+            aheadSeconds += frameSeconds(ahead, timeMs);
+        }
+        aheadFirst = !aheadFirst;
+        timeMs += 16;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["within_ms"] = withinSeconds * 1000.0 / frames;
+    state.counters["ahead_ms"] = aheadSeconds * 1000.0 / frames;
+    state.counters["ahead_vs_within"] = aheadSeconds / withinSeconds;
+}
+
 BENCHMARK(step2D)->Unit(benchmark::kMillisecond);
 BENCHMARK(step3D)->Unit(benchmark::kMillisecond);
 BENCHMARK(vapour2DFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(vapour3DFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(vapour3DStepAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(674);
 
 }  // namespace

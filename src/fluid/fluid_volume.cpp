@@ -8,7 +8,8 @@
 FluidVolume::FluidVolume(int n) : gridSize(n), stride(n + 2) {
     const size_t cells = static_cast<size_t>(stride) * stride * stride;
     for (std::vector<float>* array :
-         {&velX, &velY, &velZ, &velXSrc, &velYSrc, &velZSrc, &density, &densitySrc, &shade}) {
+         {&velX, &velY, &velZ, &velXSrc, &velYSrc, &velZSrc, &density, &densitySrc, &shade,
+          &preparedVelX, &preparedVelY, &preparedVelZ, &preparedDensity}) {
         array->assign(cells, 0.0f);
     }
     texStaging.assign(static_cast<size_t>(texSize) * texSize * texSize * 2, 0.0f);
@@ -35,6 +36,7 @@ void FluidVolume::reset() {
 }
 
 void FluidVolume::clear() {
+    stepPrepared = false;
     for (std::vector<float>* array :
          {&velX, &velY, &velZ, &velXSrc, &velYSrc, &velZSrc, &density, &densitySrc}) {
         std::fill(array->begin(), array->end(), 0.0f);
@@ -50,6 +52,39 @@ void FluidVolume::step() {
         return;
     }
     accumMs = gathered - stepMs;
+    if (stepPrepared) {
+        swapPreparedFields();
+        stepPrepared = false;
+    } else {
+        simulateStep();
+    }
+    simTimeMs += stepMs;
+}
+
+// The source arrays are scratch, fully rewritten by every step, so only the other four fields
+// need copying; the step then runs on the copies through the same virtual calls.
+void FluidVolume::prepareNextStep() {
+    if (stepPrepared) {
+        return;
+    }
+    preparedVelX = velX;
+    preparedVelY = velY;
+    preparedVelZ = velZ;
+    preparedDensity = density;
+    swapPreparedFields();
+    simulateStep();
+    swapPreparedFields();
+    stepPrepared = true;
+}
+
+void FluidVolume::swapPreparedFields() {
+    velX.swap(preparedVelX);
+    velY.swap(preparedVelY);
+    velZ.swap(preparedVelZ);
+    density.swap(preparedDensity);
+}
+
+void FluidVolume::simulateStep() {
     for (size_t k = 0; k < density.size(); ++k) {
         velXSrc[k] = velYSrc[k] = velZSrc[k] = 0.0f;
         densitySrc[k] = -0.005f;
@@ -68,7 +103,6 @@ void FluidVolume::step() {
                  velZSrc.data(), viscosity, dt);
     densityStep(n, density.data(), densitySrc.data(), velX.data(), velY.data(), velZ.data(),
                 diffusion, dt);
-    simTimeMs += stepMs;
 }
 
 void FluidVolume::addCentreDensity(float amount) {

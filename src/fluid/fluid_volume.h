@@ -22,8 +22,15 @@ public:
     virtual ~FluidVolume() = default;
 
     // Takes one step when a whole stepMs has gathered since the last steps; the rest of the
-    // elapsed time stays in accumMs for later calls.
+    // elapsed time stays in accumMs for later calls. A step prepared ahead is taken as it was
+    // computed.
     virtual void step();
+    // Computes the next step now, into fields of its own, for the next step to take: a step's
+    // result depends only on the fields and simTimeMs, not on when it is taken, so the frame
+    // that takes it draws the same bits. Called after a frame has been handed to the driver,
+    // it runs while the rasteriser draws. reset and clear discard it; any other change to the
+    // fields in between is not seen by it.
+    void prepareNextStep();
     // Shading, then the far faces of the glass box, the slices and the near faces, in the
     // current modelview.
     virtual void render();
@@ -84,4 +91,11 @@ public:
 
 private:
     int cellIndex(int i, int j, int k) const { return i + stride * (j + stride * k); }
+    // One step's sources and solver on the fields, at simTimeMs (which it leaves unchanged).
+    void simulateStep();
+    // Exchanges the fields that carry over from step to step with the prepared ones.
+    void swapPreparedFields();
+
+    std::vector<float> preparedVelX, preparedVelY, preparedVelZ, preparedDensity;
+    bool stepPrepared = false;
 };

@@ -49,4 +49,8 @@ void VapourEffect3D::render(uint32_t timeMs) {
     // Lighting is this effect's own: left on, it would light the fade, grain and titles drawn
     // after it, which rely on the current colour.
     glDisable(GL_LIGHTING);
+    if (stepAhead) {
+        glFlush();
+        fluidVolume->prepareNextStep();
+    }
 }

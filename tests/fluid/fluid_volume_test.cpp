@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "same_bits.h"
 
 namespace {
 
@@ -76,6 +79,57 @@ TEST(FluidVolumeClock, BacklogGivesOneStepPerCall) {
     EXPECT_EQ(volume.simTimeMs, 200.0f);
     EXPECT_EQ(volume.accumMs, 54010.0f - 200.0f);
 }
+
+struct StepAheadCase {
+    const char* name;
+    uint32_t firstMs;
+    uint32_t frameMs;
+    int resetAtFrame;  // -1 for none
+};
+
+class FluidVolumeStepAhead : public testing::TestWithParam<StepAheadCase> {};
+
+// A volume that prepares every next step after its frame holds, after every call, the fields
+// and clock of one that computes each step when it is taken: with the show's backlog (a step
+// every call), without it (a step every few calls, the prepared one waiting), and across a
+// reset that must discard the prepared step.
+TEST_P(FluidVolumeStepAhead, GivesTheBitsOfStepsTakenInTheirFrame) {
+    const StepAheadCase c = GetParam();
+    FluidVolume taken(n), prepared(n);
+    taken.reset();
+    prepared.reset();
+    int steps = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame == c.resetAtFrame) {
+            taken.reset();
+            prepared.reset();
+        }
+        const uint32_t timeMs = c.firstMs + c.frameMs * static_cast<uint32_t>(frame);
+        const float simBefore = taken.simTimeMs;
+        for (FluidVolume* volume : {&taken, &prepared}) {
+            volume->setTime(timeMs);
+            volume->step();
+        }
+        prepared.prepareNextStep();
+        steps += taken.simTimeMs > simBefore ? 1 : 0;
+        ASSERT_TRUE(sameBits(taken.density, prepared.density)) << "frame " << frame;
+        ASSERT_TRUE(sameBits(taken.velX, prepared.velX)) << "frame " << frame;
+        ASSERT_TRUE(sameBits(taken.velY, prepared.velY)) << "frame " << frame;
+        ASSERT_TRUE(sameBits(taken.velZ, prepared.velZ)) << "frame " << frame;
+        ASSERT_EQ(taken.simTimeMs, prepared.simTimeMs) << "frame " << frame;
+        ASSERT_EQ(taken.accumMs, prepared.accumMs) << "frame " << frame;
+    }
+    EXPECT_GT(steps, 2);
+    EXPECT_FALSE(allZero(prepared.density));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, FluidVolumeStepAhead,
+                         testing::Values(StepAheadCase{"backlog", 53930, 16, -1},
+                                         StepAheadCase{"stepEveryFewCalls", 0, 13, -1},
+                                         StepAheadCase{"resetAfterPreparing", 53930, 16, 5}),
+                         [](const testing::TestParamInfo<StepAheadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FluidVolumeClock, ResetEmptiesTheFieldsAndRestartsFromZero) {
     FluidVolume volume(n);

@@ -7,12 +7,25 @@
 
 namespace {
 
-constexpr int bytesPerTexel = 4;
+constexpr int bytesPerRandomTexel = 4;
 
-// Random texels, sampled without filtering; wrapping stays GL_REPEAT.
-std::unique_ptr<Texture> grainTexture(int size, const std::vector<uint8_t>& texels) {
-    auto texture = makeColourTexture(size);
-    uploadTexels(*texture, texels.data());
+// The alphas of random RGBA texels: only the alpha reaches a pixel, since the grain's colour is
+// black. Every texel is still drawn whole, so the sequence moves on as far as before.
+std::vector<uint8_t> randomAlphas(int size, RandomSequence& sequence) {
+    const std::vector<uint8_t> texels = randomTexels(size, size, bytesPerRandomTexel, sequence);
+    std::vector<uint8_t> alphas(texels.size() / bytesPerRandomTexel);
+    for (size_t i = 0; i < alphas.size(); ++i) {
+        alphas[i] = texels[i * bytesPerRandomTexel + bytesPerRandomTexel - 1];
+    }
+    return alphas;
+}
+
+// An alpha texture, a quarter of the bytes an RGBA one would upload; sampled without
+// filtering, wrapping stays GL_REPEAT.
+std::unique_ptr<Texture> grainTexture(int size, const std::vector<uint8_t>& alphas) {
+    auto texture =
+        std::make_unique<Texture>(size, size, GL_TEXTURE_2D, GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE);
+    uploadTexels(*texture, alphas.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     return texture;
@@ -22,16 +35,16 @@ std::unique_ptr<Texture> grainTexture(int size, const std::vector<uint8_t>& texe
 
 GrainEffect::Parts GrainEffect::generateParts(RandomSequence& sequence) {
     Parts parts;
-    parts.largeTexels = randomTexels(largeSize, largeSize, bytesPerTexel, sequence);
-    parts.smallTexels = randomTexels(smallSize, smallSize, bytesPerTexel, sequence);
+    parts.largeAlphas = randomAlphas(largeSize, sequence);
+    parts.smallAlphas = randomAlphas(smallSize, sequence);
     return parts;
 }
 
 GrainEffect::GrainEffect() : GrainEffect(generateParts(processRandom())) {}
 
 GrainEffect::GrainEffect(Parts parts)
-    : largeGrain(grainTexture(largeSize, parts.largeTexels)),
-      smallGrain(grainTexture(smallSize, parts.smallTexels)) {}
+    : largeGrain(grainTexture(largeSize, parts.largeAlphas)),
+      smallGrain(grainTexture(smallSize, parts.smallAlphas)) {}
 
 void GrainEffect::render(uint32_t) {
     glDepthMask(GL_FALSE);

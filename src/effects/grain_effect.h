@@ -10,7 +10,7 @@
 #include "texgen/random_sequence.h"
 
 // Film grain: a black full-screen quad whose opacity is strength times the product of two
-// random textures' alphas (512 and 1024 texels square, unfiltered, on texture units 0 and 1),
+// random alpha textures (512 and 1024 texels square, unfiltered, on texture units 0 and 1),
 // shifted by a fresh random offset every frame. Each pixel keeps 70 % to 100 % of its
 // brightness. The offset takes exactly two values of the process's random sequence per frame.
 class GrainEffect : public Effect {
@@ -18,12 +18,12 @@ public:
     static constexpr int largeSize = 512;
     static constexpr int smallSize = 1024;
 
-    // What the effect generates without GL: the random texels of both textures, large first,
-    // drawn from `sequence` and moving it on past them. Any thread may build them from a
-    // sequence of its own.
+    // What the effect generates without GL: the alphas of random RGBA texels for both
+    // textures, large first, drawn from `sequence` and moving it on past all four bytes of every
+    // texel. Any thread may build them from a sequence of its own.
     struct Parts {
-        std::vector<uint8_t> largeTexels;
-        std::vector<uint8_t> smallTexels;
+        std::vector<uint8_t> largeAlphas;
+        std::vector<uint8_t> smallAlphas;
     };
     static Parts generateParts(RandomSequence& sequence);
 

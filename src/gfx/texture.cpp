@@ -3,6 +3,8 @@
 namespace {
 int bitsPerPixelOf(GLenum format) {
     switch (format) {
+        case GL_ALPHA:
+            return 8;
         case GL_RGB:
             return 24;
         case GL_RGBA:

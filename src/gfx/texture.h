@@ -15,7 +15,7 @@ public:
     int height;
     uint32_t glName = 0;
     GLenum format;
-    int bitsPerPixel;  // 24 for GL_RGB, 32 for GL_RGBA, 0 otherwise
+    int bitsPerPixel;  // 8 for GL_ALPHA, 24 for GL_RGB, 32 for GL_RGBA, 0 otherwise
     GLenum target;
     int absNoise = 0;  // when 1, gradient noise for this texture takes absolute values
 };

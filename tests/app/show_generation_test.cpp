@@ -11,12 +11,12 @@
 
 namespace {
 
-std::vector<uint8_t> texelsOf(const Texture& texture) {
-    std::vector<uint8_t> texels(static_cast<size_t>(texture.width) * texture.height * 4);
+std::vector<uint8_t> alphasOf(const Texture& texture) {
+    std::vector<uint8_t> alphas(static_cast<size_t>(texture.width) * texture.height);
     glBindTexture(GL_TEXTURE_2D, texture.glName);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, alphas.data());
+    return alphas;
 }
 
 // What the random sequence decided in a built show.
@@ -36,7 +36,7 @@ Drawn drawnBy(EffectTable& table) {
     if (grain == nullptr || fogWorld == nullptr) {
         return {};
     }
-    Drawn drawn{state, texelsOf(*grain->largeGrain), texelsOf(*grain->smallGrain), {}};
+    Drawn drawn{state, alphasOf(*grain->largeGrain), alphasOf(*grain->smallGrain), {}};
     for (const auto& branch : fogWorld->branches) {
         for (const BranchElement& element : branch->elements) {
             drawn.bends.push_back(element.bend);
@@ -64,7 +64,7 @@ TEST(ShowGeneration, PartsFromTheWorkersDrawAsTheShowBuiltInPlace) {
     EXPECT_EQ(drawn.bends, expected.bends);
     EXPECT_TRUE(drawn.largeGrain == expected.largeGrain);
     EXPECT_TRUE(drawn.smallGrain == expected.smallGrain);
-    EXPECT_EQ(drawn.largeGrain.size(), 512u * 512u * 4u);
+    EXPECT_EQ(drawn.largeGrain.size(), 512u * 512u);
 
     // As the show builds it: the grain at once, the rest pending. The sequence is where the
     // first frame needs it before the fog world is built, and building that changes nothing.

@@ -54,13 +54,12 @@ void PrintTo(const AlphaCase& alphas, std::ostream* out) {
 
 class GrainAlpha : public testing::TestWithParam<AlphaCase> {};
 
-// Replaces a texture's texels by one RGBA value.
+// Replaces every alpha of a grain texture by one value.
 void fillTexture(const Texture& texture, uint8_t alpha) {
-    const std::vector<uint8_t> texels(static_cast<size_t>(texture.width) * texture.height * 4,
-                                      alpha);
+    const std::vector<uint8_t> alphas(static_cast<size_t>(texture.width) * texture.height, alpha);
     glBindTexture(GL_TEXTURE_2D, texture.glName);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture.width, texture.height, GL_ALPHA,
+                    GL_UNSIGNED_BYTE, alphas.data());
 }
 
 TEST_P(GrainAlpha, DarkensByTheProductOfTheAlphas) {

@@ -101,6 +101,16 @@ uint32_t nextSectionTime(uint32_t timeMs) {
     return timeMs + 96 < 79022 ? timeMs + 96 : 67000;
 }
 
+// The mean frame time of a baseline and a variant drawn in turn, and variant / baseline (below
+// 1 is a gain).
+void reportPair(benchmark::State& state, const char* baseline, double baselineSeconds,
+                const char* variant, double variantSeconds) {
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters[std::string(baseline) + "_ms"] = 1000.0 * baselineSeconds / frames;
+    state.counters[std::string(variant) + "_ms"] = 1000.0 * variantSeconds / frames;
+    state.counters["ratio"] = baselineSeconds > 0 ? variantSeconds / baselineSeconds : 0.0;
+}
+
 HarmonicObjectEffect& harmonicSource() {
     static HarmonicObjectEffect harmonic;
     return harmonic;
@@ -119,15 +129,11 @@ void glowCompositeMerged(benchmark::State& state) {
         merged += timedFrame(glow, timeMs, [] {});
         timeMs = nextSectionTime(timeMs);
     }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["copied_ms"] = 1000.0 * copied / frames;
-    state.counters["merged_ms"] = 1000.0 * merged / frames;
-    state.counters["ratio"] = copied > 0 ? merged / copied : 0.0;
+    reportPair(state, "copied", copied, "merged", merged);
 }
 
 // The light spread at the show's 256 x 256 against 512 x 512, alternating frame by frame on the
-// same frames of the glow section. Reported: the mean frame time of each and reduced / full
-// (below 1 is a gain).
+// same frames of the glow section; reduced / full below 1 is a gain.
 void glowLightSize(benchmark::State& state) {
     GlowEffect reduced;
     GlowEffect full(GlowEffect::targetSize);
@@ -141,10 +147,7 @@ void glowLightSize(benchmark::State& state) {
         reducedSeconds += timedFrame(reduced, timeMs, [] {});
         timeMs = nextSectionTime(timeMs);
     }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["full_ms"] = 1000.0 * fullSeconds / frames;
-    state.counters["reduced_ms"] = 1000.0 * reducedSeconds / frames;
-    state.counters["ratio"] = fullSeconds > 0 ? reducedSeconds / fullSeconds : 0.0;
+    reportPair(state, "full", fullSeconds, "reduced", reducedSeconds);
 }
 
 BENCHMARK(glowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

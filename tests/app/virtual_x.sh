@@ -1,7 +1,7 @@
 # Sourced by the tests that run under a virtual X server. Gives them a scratch folder $work,
 # fail MESSAGE, and start_virtual_x SCREEN (as 800x600x24), which starts Xvfb on a free display
-# number and exports DISPLAY. On exit the process in $client_pid (when set) and Xvfb are ended
-# and $work is removed.
+# number and exports DISPLAY (and no session bus). On exit the process in $client_pid (when set)
+# and Xvfb are ended and $work is removed.
 work=$(mktemp -d)
 xvfb_pid=
 client_pid=
@@ -14,6 +14,11 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_virtual_x() {
+    # A virtual X server has no session bus. Without an address, SDL's video start has libdbus
+    # fork to autolaunch one; the child runs the allocator before it execs, and in a sanitizer
+    # build (whose allocator is not fork-safe) a fork while the show's worker threads allocate
+    # leaves that child, and the show waiting on it, locked for good.
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
     exec {displayfd}<> <(:)
     Xvfb -displayfd "$displayfd" -screen 0 "$1" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!

@@ -89,13 +89,21 @@ float percentile(const std::vector<float>& sorted, double share) {
 }  // namespace
 
 void FrameStats::print(std::FILE* out) const {
-    std::fprintf(
-        out,
-        "start-up: %.2f s (window and driver %.3f, generation %.3f, waiting %.3f, song and "
-        "first frame %.3f)\nframes drawn: %llu\n",
-        startupSeconds_, windowReadySeconds_,
-        generationDoneSeconds_ - windowReadySeconds_ - waitedSeconds_, waitedSeconds_,
-        startupSeconds_ - generationDoneSeconds_, static_cast<unsigned long long>(frames_));
+    const double generation = generationDoneSeconds_ - windowReadySeconds_ - waitedSeconds_;
+    if (startupSeconds_ > 0) {
+        std::fprintf(out,
+                     "start-up: %.2f s (window and driver %.3f, generation %.3f, waiting %.3f, "
+                     "song and first frame %.3f)\n",
+                     startupSeconds_, windowReadySeconds_, generation, waitedSeconds_,
+                     startupSeconds_ - generationDoneSeconds_);
+    } else {
+        // The run ended before its first frame: there is no start-up to the show to give.
+        std::fprintf(out,
+                     "start-up: no frame drawn (window and driver %.3f, generation %.3f, waiting "
+                     "%.3f)\n",
+                     windowReadySeconds_, generation, waitedSeconds_);
+    }
+    std::fprintf(out, "frames drawn: %llu\n", static_cast<unsigned long long>(frames_));
     if (deferred_.effects > 0) {
         std::fprintf(out,
                      "built during the show: %d effect%s in %.3f s (the longest %.3f), the last "

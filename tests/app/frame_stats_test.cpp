@@ -60,6 +60,17 @@ TEST(FrameStats, PrintsMedianPercentileAndRatePerScene) {
     EXPECT_EQ(printed.find("built during the show"), std::string::npos);  // nothing was
 }
 
+// A run stopped during the set-up has its marks but no first frame, so no start-up time.
+TEST(FrameStats, ARunEndedBeforeItsFirstFrameSaysSo) {
+    FrameStats stats;
+    stats.setStartupMarks(0.25, 0.375, 0.0);
+    const std::string printed = printedStats(stats);
+    EXPECT_NE(printed.find("start-up: no frame drawn (window and driver 0.250, generation 0.125, "
+                           "waiting 0.000)\nframes drawn: 0\n"),
+              std::string::npos)
+        << printed;
+}
+
 TEST(FrameStats, PrintsWhatWasBuiltDuringTheShow) {
     FrameStats stats;
     stats.setDeferredBuilding({.effects = 8,

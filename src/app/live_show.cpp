@@ -29,6 +29,9 @@ platform::DisplayRequest displayFor(const Options& options) {
 }  // namespace
 
 int playLiveShow(const Options& options) {
+    // Destroyed after the window is closed: when no device opened, this takes SDL's audio down,
+    // which can wait 0.1 s for SDL's device watch thread, and the window need not stay for it.
+    platform::SdlAudioDevice device;
     // Every return from here closes the window, giving the desktop its mode back.
     const struct WindowCloser {
         ~WindowCloser() { platform::destroyGlWindow(); }
@@ -49,7 +52,6 @@ int playLiveShow(const Options& options) {
     if (song == nullptr) {
         std::fprintf(stderr, "quillarven: warning: %s; the show runs silent\n", error.c_str());
     }
-    platform::SdlAudioDevice device;
     if (song != nullptr && !options.mute && !playSong(song, &device)) {
         std::fprintf(stderr, "quillarven: warning: no audio device; the show runs silent\n");
     }

@@ -58,11 +58,9 @@ bool SdlAudioDevice::open(int sampleRate) {
     wanted.userdata = this;
     // No changes allowed: SDL converts to whatever the hardware takes.
     device_ = sdl_->openAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device_ == 0) {
-        close();
-        return false;
-    }
-    return true;
+    // Even when no device opens, the audio system stays up until close: taking it down waits
+    // for SDL's device watch thread (0.1 s with ALSA), which would hold up a silent start.
+    return device_ != 0;
 }
 
 void SdlAudioDevice::play(const int16_t* ring, int frameCount) {

@@ -8,9 +8,10 @@ namespace platform {
 
 struct SdlAudioLibrary;
 
-// Plays the ring from SDL's audio callback; SDL is loaded when the device is first opened. The callback runs under SDL's device lock, which
-// playedBytes and the ring changes also take, so the feeding thread's writes and the
-// callback's reads are ordered by it.
+// Plays the ring from SDL's audio callback; SDL is loaded when the device is first opened. The
+// callback runs under SDL's device lock, which playedBytes and the ring changes also take, so
+// the feeding thread's writes and the callback's reads are ordered by it. SDL's audio system,
+// started by open, is taken down by close or the destructor, also after an open that failed.
 class SdlAudioDevice final : public AudioDevice {
 public:
     SdlAudioDevice() = default;

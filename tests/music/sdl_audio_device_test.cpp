@@ -1,7 +1,10 @@
 // Plays a song through the SDL device on SDL's disk driver, which writes what it is fed to a
 // file at the pace of real playback, and compares that with the offline render: past the first
 // pass through the ring, so the refills and the wrap are in it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include "music/loaded_song.h"
@@ -75,6 +79,33 @@ TEST(SdlAudioDevice, PlaysTheRingAsTheOfflineRenderSoundsPastItsFirstPass) {
     const auto compared = static_cast<std::ptrdiff_t>(wanted) - (rendered - expected.begin());
     ASSERT_GE(written.end() - played, compared);
     EXPECT_TRUE(std::equal(played, played + compared, rendered));
+}
+
+// SDL's disk driver with a file it cannot create: SDL's audio starts, but no device opens.
+// Taking the audio down waits for SDL's device watch thread, so it is left to close.
+TEST(SdlAudioDevice, AFailedOpenLeavesSdlsAudioUpUntilClosed) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/quillarven.raw", 1);
+    void* const sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(sdl, nullptr);
+    const auto wasInit = reinterpret_cast<decltype(&SDL_WasInit)>(dlsym(sdl, "SDL_WasInit"));
+    const auto driverCount =
+        reinterpret_cast<decltype(&SDL_GetNumAudioDrivers)>(dlsym(sdl, "SDL_GetNumAudioDrivers"));
+    const auto driverName =
+        reinterpret_cast<decltype(&SDL_GetAudioDriver)>(dlsym(sdl, "SDL_GetAudioDriver"));
+    ASSERT_TRUE(wasInit && driverCount && driverName);
+    bool hasDisk = false;
+    for (int i = 0; i < driverCount(); ++i) {
+        hasDisk = hasDisk || std::string(driverName(i)) == "disk";
+    }
+    if (!hasDisk) {
+        GTEST_SKIP() << "SDL has no disk audio driver";
+    }
+    platform::SdlAudioDevice device;
+    EXPECT_FALSE(device.open(44100));
+    EXPECT_NE(wasInit(SDL_INIT_AUDIO), 0u);
+    device.close();
+    EXPECT_EQ(wasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

@@ -40,15 +40,29 @@ void DeferredBuilding::frameDrawn() {
 }
 
 void DeferredBuilding::afterLiveFrame() {
+    const bool quiet = drawSeconds_ < quietFrameSeconds;
+    // Before the generation's workers start: their allocations would slow the driver down.
+    const bool preparing = quiet && !drawingPrepared_;
+    if (preparing) {
+        prepareDrawing();
+    }
     startGeneration();
-    if (drawSeconds_ < quietFrameSeconds && generationDone()) {
+    if (quiet && !preparing && generationDone()) {
         buildNext();
     }
 }
 
 void DeferredBuilding::afterOfflineFrame() {
+    if (!drawingPrepared_) {
+        prepareDrawing();
+    }
     startGeneration();
     buildNext();
+}
+
+void DeferredBuilding::prepareDrawing() {
+    table_.prepareDrawing();
+    drawingPrepared_ = true;
 }
 
 void DeferredBuilding::startGeneration() {

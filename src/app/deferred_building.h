@@ -7,6 +7,7 @@
 // The building of the effects that the script needs only later, after the show has started:
 // one effect at a time between frames, in the table's construction order. An effect still
 // pending when the script first addresses its slot is built at once, within that frame.
+// Before the first of them, the effects built at the start prepare their drawing.
 class DeferredBuilding {
 public:
     // Live, a frame drawn in less than this leaves room for one effect's building (a few
@@ -41,11 +42,13 @@ public:
     // Called when a frame begins and when it has been drawn, before its swap.
     void frameBegins();
     void frameDrawn();
-    // Live, right after a frame's swap: builds the next pending effect if the frame took less
-    // than quietFrameSeconds to draw and the generation is done.
+    // Live, right after a frame's swap: if the frame took less than quietFrameSeconds to draw,
+    // prepares the drawing of the effects built at the start the first time, and after that
+    // builds the next pending effect once the generation is done.
     void afterLiveFrame();
-    // Offline, after each frame: builds the next pending effect, waiting for its parts if need
-    // be, so that what is built when does not depend on the machine's speed.
+    // Offline, after each frame: prepares the drawing the first time, and builds the next
+    // pending effect, waiting for its parts if need be, so that what is built when does not
+    // depend on the machine's speed.
     void afterOfflineFrame();
 
     size_t pendingCount() const { return table_.pendingCount(); }
@@ -54,12 +57,14 @@ public:
 private:
     void startGeneration();
     bool generationDone() const;
+    void prepareDrawing();
     void buildNext();
 
     EffectTable& table_;
     std::function<double()> seconds_;
     Generation generation_;
     bool generationStarted_ = false;
+    bool drawingPrepared_ = false;
     Summary summary_;
     bool betweenFrames_ = false;
     double frameBegan_ = 0;

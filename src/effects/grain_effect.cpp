@@ -47,14 +47,34 @@ GrainEffect::GrainEffect(Parts parts)
       smallGrain(grainTexture(smallSize, parts.smallAlphas)) {}
 
 void GrainEffect::render(uint32_t) {
+    moveOffset();
+    draw(true);
+}
+
+// Leaving the quad out over black changes only the framebuffer's alpha, which no picture
+// shows, and keeps the driver's building of the draw's state (about 11 ms on the software
+// rasteriser) off the show's first frame; prepareDrawing does it between frames.
+void GrainEffect::renderOverBlack(uint32_t) {
+    moveOffset();
+    draw(false);
+}
+
+void GrainEffect::prepareDrawing() {
+    draw(true);
+}
+
+void GrainEffect::moveOffset() {
+    noiseRect.x = randomFloat(1.0f);
+    noiseRect.y = randomFloat(1.0f);
+}
+
+void GrainEffect::draw(bool quad) {
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0, 0, strength);
-    noiseRect.x = randomFloat(1.0f);
-    noiseRect.y = randomFloat(1.0f);
 
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, largeGrain->glName);
@@ -62,7 +82,9 @@ void GrainEffect::render(uint32_t) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, smallGrain->glName);
     setUnitOrtho();
-    drawScreenQuad(unitRect, noiseRect);
+    if (quad) {
+        drawScreenQuad(unitRect, noiseRect);
+    }
     glDisable(GL_TEXTURE_2D);
     glExt.activeTexture(GL_TEXTURE0_ARB);
     glDisable(GL_TEXTURE_2D);

@@ -33,9 +33,18 @@ public:
     explicit GrainEffect(Parts parts);
 
     void render(uint32_t timeMs) override;
+    // Black over black stays black: takes the frame's offset and leaves the GL state as render
+    // does, without drawing.
+    void renderOverBlack(uint32_t timeMs) override;
+    // Draws as render does at the current offset, taking no random values.
+    void prepareDrawing() override;
 
     std::unique_ptr<Texture> largeGrain;
     std::unique_ptr<Texture> smallGrain;
     float strength = 0.3f;
     Rect noiseRect = unitRect;
+
+private:
+    void moveOffset();
+    void draw(bool quad);
 };

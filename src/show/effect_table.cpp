@@ -56,9 +56,23 @@ void EffectTable::setEnabled(int slot, bool on, uint32_t timeMs) {
 void EffectTable::renderAll(uint32_t timeMs) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    bool screenIsBlack = true;
     for (auto& effect : slots_) {
         if (effect != nullptr && effect->enabled) {
-            effect->render(timeMs);
+            if (screenIsBlack) {
+                effect->renderOverBlack(timeMs);
+            } else {
+                effect->render(timeMs);
+            }
+            screenIsBlack = false;
+        }
+    }
+}
+
+void EffectTable::prepareDrawing() {
+    for (auto& effect : slots_) {
+        if (effect != nullptr) {
+            effect->prepareDrawing();
         }
     }
 }

@@ -33,8 +33,12 @@ public:
     Effect* get(int slot);
     // Sets the effect's enabled flag; enabling (even an enabled effect) also starts it.
     void setEnabled(int slot, bool on, uint32_t timeMs);
-    // Clears the current framebuffer to black and draws every enabled effect in slot order.
+    // Clears the current framebuffer to black and draws every enabled effect in slot order; the
+    // first of them renders over black.
     void renderAll(uint32_t timeMs);
+
+    // Prepares the drawing of every effect constructed so far (see Effect::prepareDrawing).
+    void prepareDrawing();
 
     // Constructs the first pending effect; false when none was pending.
     bool buildNextPending();

@@ -6,8 +6,19 @@
 
 namespace {
 
-// A table of plain effects in every slot of the construction order, all but the grain's (9)
-// left to the deferred building, on a clock the test sets.
+// Notes its slot when it prepares its drawing.
+class PreparingEffect : public Effect {
+public:
+    PreparingEffect(int slot, std::vector<int>& prepared) : slot_(slot), prepared_(prepared) {}
+    void prepareDrawing() override { prepared_.push_back(slot_); }
+
+private:
+    int slot_;
+    std::vector<int>& prepared_;
+};
+
+// A table of effects in every slot of the construction order, all but the grain's (9) left to
+// the deferred building, on a clock the test sets.
 struct DeferredTable {
     explicit DeferredTable(DeferredBuilding::Generation generation = {})
         : deferred(table, [this] { return now; }) {
@@ -16,7 +27,7 @@ struct DeferredTable {
             makers[slot] = [this, slot] {
                 built.push_back(slot);
                 now += buildSeconds;
-                return std::make_unique<Effect>();
+                return std::make_unique<PreparingEffect>(slot, prepared);
             };
         }
         deferred.build(makers, EffectTable::Slots{}.set().reset(9), std::move(generation));
@@ -35,21 +46,29 @@ struct DeferredTable {
     double now = 10.0;
     double buildSeconds = 0.004;
     std::vector<int> built;
+    std::vector<int> prepared;
     DeferredBuilding deferred;
 };
 
-TEST(DeferredBuilding, BuildsOneEffectAfterEachLiveFrameDrawnInLessThanHalfAPeriod) {
+// The first frame drawn in less than half a period prepares the drawing of the effect built at
+// the start; each one after it builds one effect.
+TEST(DeferredBuilding, PreparesThenBuildsOneEffectAfterEachLiveFrameDrawnInLessThanHalfAPeriod) {
     DeferredTable show;
     EXPECT_EQ(show.built, (std::vector<int>{9}));
     struct Frame {
         double drawSeconds;
+        size_t preparedAfter;
         size_t builtAfter;
     };
-    const Frame frames[] = {{0.015, 1}, {0.002, 2}, {0.0084, 2}, {0.0083, 3}, {0.5, 3}, {0.001, 4}};
+    const Frame frames[] = {{0.015, 0, 1}, {0.002, 1, 1}, {0.0084, 1, 1}, {0.0083, 1, 2},
+                            {0.5, 1, 2},   {0.001, 1, 3}, {0.001, 1, 4}};
     for (const Frame& frame : frames) {
         show.liveFrame(frame.drawSeconds);
+        EXPECT_EQ(show.prepared.size(), frame.preparedAfter)
+            << "after a frame of " << frame.drawSeconds;
         EXPECT_EQ(show.built.size(), frame.builtAfter) << "after a frame of " << frame.drawSeconds;
     }
+    EXPECT_EQ(show.prepared, (std::vector<int>{9}));
     EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2, 4}));
     const DeferredBuilding::Summary& summary = show.deferred.summary();
     EXPECT_EQ(summary.effects, 3);
@@ -59,12 +78,13 @@ TEST(DeferredBuilding, BuildsOneEffectAfterEachLiveFrameDrawnInLessThanHalfAPeri
     EXPECT_NEAR(summary.doneSeconds, show.now, 1e-9);
 }
 
-// Offline, every frame builds one, however long it took; an effect the script asks for first
-// is built within the frame and counted as needed.
+// Offline, the first frame prepares and every frame builds one, however long it took; an
+// effect the script asks for first is built within the frame and counted as needed.
 TEST(DeferredBuilding, OfflineEveryFrameBuildsOneAndAFirstUseBuildsAtOnce) {
     DeferredTable show;
     show.deferred.afterOfflineFrame();
     show.deferred.afterOfflineFrame();
+    EXPECT_EQ(show.prepared, (std::vector<int>{9}));
     EXPECT_EQ(show.built, (std::vector<int>{9, 5, 2}));
     show.buildSeconds = 0.010;
     ASSERT_NE(show.table.get(6), nullptr);
@@ -79,14 +99,24 @@ TEST(DeferredBuilding, OfflineEveryFrameBuildsOneAndAFirstUseBuildsAtOnce) {
     EXPECT_NEAR(summary.longestSeconds, 0.010, 1e-9);
 }
 
-// The workers' generation starts after the first frame, once, and live nothing is built until
-// it is done; offline the building goes on regardless (a maker waits for its parts).
+// The workers' generation starts after the first frame, once, after the preparing of the
+// drawing; live nothing is built until it is done; offline the building goes on regardless (a
+// maker waits for its parts).
 TEST(DeferredBuilding, StartsTheGenerationAfterTheFirstFrameAndBuildsLiveOnlyOnceItIsDone) {
     int starts = 0;
     bool done = false;
-    DeferredTable show({[&starts] { ++starts; }, [&done] { return done; }});
+    std::vector<int>* prepared = nullptr;
+    size_t preparedAtStart = 0;
+    DeferredTable show({[&] {
+                            ++starts;
+                            preparedAtStart = prepared->size();
+                        },
+                        [&done] { return done; }});
+    prepared = &show.prepared;
     EXPECT_EQ(starts, 0);
     show.liveFrame(0.001);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(preparedAtStart, 1u);
     show.liveFrame(0.001);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(show.built, (std::vector<int>{9}));

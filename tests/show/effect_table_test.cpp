@@ -68,6 +68,7 @@ TEST(EffectTable, EnableStartsEveryTimeDisableCallsNothing) {
     EXPECT_EQ(log, (Log{"fx start 100", "fx start 250"}));
 }
 
+// The first enabled effect renders over the black clear, the others over what is drawn before.
 TEST(EffectTable, RenderAllClearsToBlackAndDrawsEnabledEffectsInSlotOrder) {
     Log log;
     EffectTable::Makers makers;
@@ -83,11 +84,33 @@ TEST(EffectTable, RenderAllClearsToBlackAndDrawsEnabledEffectsInSlotOrder) {
     EXPECT_EQ(readPixel(320, 240), (Rgba{0, 0, 0, 0}));
 
     table.setEnabled(7, true, 0);
+    table.setEnabled(4, true, 0);
+    table.setEnabled(4, false, 0);
     table.setEnabled(1, true, 0);
     log.clear();
     table.renderAll(20);
-    EXPECT_EQ(log, (Log{"one render 20", "seven render 20"}));
+    EXPECT_EQ(log, (Log{"one render over black 20", "seven render 20"}));
     EXPECT_EQ(readPixel(320, 240), (Rgba{0, 255, 0, 255}));
+
+    table.setEnabled(1, false, 0);
+    log.clear();
+    table.renderAll(30);
+    EXPECT_EQ(log, (Log{"seven render over black 30"}));
+}
+
+// Every effect built so far prepares its drawing, enabled or not; pending ones do not.
+TEST(EffectTable, PreparesTheDrawingOfEveryBuiltEffect) {
+    Log log;
+    EffectTable::Makers makers;
+    makers[2] = [&log] { return std::make_unique<RecordingEffect>("two", log); };
+    makers[4] = [&log] { return std::make_unique<RecordingEffect>("four", log); };
+    makers[9] = [&log] { return std::make_unique<RecordingEffect>("nine", log); };
+    EffectTable table;
+    table.build(makers, EffectTable::Slots{}.set(4));
+    table.setEnabled(9, true, 0);
+    log.clear();
+    table.prepareDrawing();
+    EXPECT_EQ(log, (Log{"two prepare 0", "nine prepare 0"}));
 }
 
 TEST(EffectTable, PendingEffectsAreBuiltOneByOneInConstructionOrder) {
@@ -142,7 +165,7 @@ TEST(EffectTable, APendingSlotIsNotDrawn) {
     table.build(makers, EffectTable::Slots{}.set(4));
     table.setEnabled(2, true, 0);
     table.renderAll(10);
-    EXPECT_EQ(log, (Log{"two start 0", "two render 10"}));
+    EXPECT_EQ(log, (Log{"two start 0", "two render over black 10"}));
     EXPECT_EQ(table.pendingCount(), 1u);
 }
 

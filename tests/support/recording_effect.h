@@ -6,7 +6,7 @@
 #include "show/effect.h"
 
 // An effect that writes each call it receives into a shared log, as "<name> start 2022",
-// "<name> render 10", "<name> event 136".
+// "<name> render 10", "<name> render over black 10", "<name> prepare 0", "<name> event 136".
 class RecordingEffect : public Effect {
 public:
     RecordingEffect(std::string name, std::vector<std::string>& log)
@@ -14,6 +14,8 @@ public:
 
     void start(uint32_t timeMs) override { record("start", timeMs); }
     void render(uint32_t timeMs) override { record("render", timeMs); }
+    void renderOverBlack(uint32_t timeMs) override { record("render over black", timeMs); }
+    void prepareDrawing() override { record("prepare", 0); }
     void onEvent(const TimelineEvent& event) override { record("event", event.command); }
 
 private:

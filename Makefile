@@ -10,7 +10,14 @@ MAKEFLAGS += --no-print-directory
 # may not be installed; one made by `make build` or `make test` keeps them.
 FIRST_CONFIGURE_FOR_PROGRAMS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF)
 
-.PHONY: all deps deps-show configure configure-show programs build run test install clean
+# `make windows` cross-builds the Windows programs into build-windows/ with MinGW-w64;
+# `make windows-test` builds its tests too and runs them under Wine.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQV_BUILD_BENCH=OFF
+
+.PHONY: all deps deps-show deps-windows configure configure-show programs build run test install \
+	windows windows-test clean
 
 all: build
 
@@ -42,5 +49,16 @@ test: build
 install: programs
 	@cmake --install $(BUILD) --prefix $(PREFIX)
 
+deps-windows:
+	@bash scripts/install-deps.sh windows
+
+windows: deps-windows
+	@$(WINDOWS_CONFIGURE) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quillarven quillarven-xm
+
+windows-test: windows
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
+	@ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(WINDOWS_BUILD)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs from the system's packages whatever is missing, using sudo when not run as root.
-#   scripts/install-deps.sh [show|all] [--print]
+#   scripts/install-deps.sh [show|all|windows] [--print]
 # show: what building and playing the show needs (compiler, CMake, the libraries, Mesa, a font,
 #       ffmpeg for --capture);
-# all:  also the tests, benchmarks, sanitizers and fuzzers (the default).
+# all:  also the tests, benchmarks, sanitizers and fuzzers (the default);
+# windows: what cross-building the Windows programs with MinGW-w64 and testing them under Wine
+#       needs.
 # --print lists the packages for this system and installs nothing.
 # The system is told by /etc/os-release: Debian and Ubuntu, Fedora, Arch Linux and their
 # derivatives (QV_OS_RELEASE names another file to read instead). On any other system it
@@ -13,9 +15,9 @@ set_name=all
 print_only=false
 for argument in "$@"; do
     case $argument in
-        show | all) set_name=$argument ;;
+        show | all | windows) set_name=$argument ;;
         --print) print_only=true ;;
-        *) echo "usage: scripts/install-deps.sh [show|all] [--print]" >&2; exit 2 ;;
+        *) echo "usage: scripts/install-deps.sh [show|all|windows] [--print]" >&2; exit 2 ;;
     esac
 done
 os_release=${QV_OS_RELEASE:-/etc/os-release}
@@ -48,16 +50,22 @@ packages() {
         debian-show) echo build-essential cmake pkg-config libsdl2-dev libgl-dev libegl-dev \
             libgl1-mesa-dri libegl-mesa0 libfreetype-dev libfontconfig-dev fonts-liberation \
             libpng-dev ffmpeg ;;
+        debian-windows) echo cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+            wine64 wine googletest xvfb xauth xdotool x11-utils imagemagick zip unzip ;;
         debian-tests) echo googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
             xdotool sox groff-base desktop-file-utils clang libclang-rt-dev ;;
         fedora-show) echo gcc-c++ make cmake pkgconf-pkg-config SDL2-devel libglvnd-devel \
             mesa-dri-drivers mesa-libEGL freetype-devel fontconfig-devel \
             liberation-sans-fonts libpng-devel ffmpeg-free ;;
+        fedora-windows) echo cmake make mingw64-gcc-c++ wine gtest-devel xorg-x11-server-Xvfb \
+            xorg-x11-xauth xdotool xorg-x11-utils ImageMagick zip unzip ;;
         fedora-tests) echo gtest-devel gmock-devel google-benchmark-devel \
             xorg-x11-server-Xvfb xorg-x11-xauth xdotool sox groff-base desktop-file-utils \
             clang compiler-rt ;;
         arch-show) echo base-devel cmake pkgconf sdl2 libglvnd mesa freetype2 fontconfig \
             ttf-liberation libpng ffmpeg ;;
+        arch-windows) echo cmake make mingw-w64-gcc wine gtest xorg-server-xvfb xorg-xauth \
+            xdotool xorg-xwininfo imagemagick zip unzip ;;
         arch-tests) echo gtest benchmark xorg-server-xvfb xorg-xauth xdotool sox groff \
             desktop-file-utils clang compiler-rt ;;
     esac
@@ -97,8 +105,11 @@ if [ "$system" = unknown ]; then
     echo "$libraries" >&2
     exit 1
 fi
-wanted=($(packages "$system" show))
-[ "$set_name" = show ] || wanted+=($(packages "$system" tests))
+case $set_name in
+    windows) wanted=($(packages "$system" windows)) ;;
+    show) wanted=($(packages "$system" show)) ;;
+    all) wanted=($(packages "$system" show) $(packages "$system" tests)) ;;
+esac
 if $print_only; then
     echo "${wanted[*]}"
     exit 0

@@ -9,7 +9,7 @@
 #include "app/show_music.h"
 #include "app/show_setup.h"
 #include "music/player.h"
-#include "platform/sdl_audio_device.h"
+#include "platform/system_audio_device.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ platform::DisplayRequest displayFor(const Options& options) {
 int playLiveShow(const Options& options) {
     // Destroyed after the window is closed: when no device opened, this takes SDL's audio down,
     // which can wait 0.1 s for SDL's device watch thread, and the window need not stay for it.
-    platform::SdlAudioDevice device;
+    const auto device = platform::makeSystemAudioDevice();
     // Every return from here closes the window, giving the desktop its mode back.
     const struct WindowCloser {
         ~WindowCloser() { platform::destroyGlWindow(); }
@@ -52,7 +52,7 @@ int playLiveShow(const Options& options) {
     if (song == nullptr) {
         std::fprintf(stderr, "quillarven: warning: %s; the show runs silent\n", error.c_str());
     }
-    if (song != nullptr && !options.mute && !playSong(song, &device)) {
+    if (song != nullptr && !options.mute && !playSong(song, device.get())) {
         std::fprintf(stderr, "quillarven: warning: no audio device; the show runs silent\n");
     }
     platform::PerformanceClock clock;

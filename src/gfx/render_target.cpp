@@ -2,6 +2,7 @@
 
 #include "gfx/extensions.h"
 #include "gfx/screen.h"
+#include "platform/display.h"
 #include "show/effect.h"
 
 namespace {
@@ -25,7 +26,7 @@ void RenderTarget::create(int w, int h, int flags) {
         glExt.framebufferTexture2D(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_TEXTURE_2D,
                                    depth->glName, 0);
     }
-    glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, platform::screenFramebuffer());
 }
 
 void RenderTarget::setTexParameter(GLenum pname, GLint value) {
@@ -50,7 +51,8 @@ void RenderTarget::unbind() {
     if (framebufferDepth > 0) {
         --framebufferDepth;
     }
-    const uint32_t top = framebufferDepth > 0 ? framebufferStack[framebufferDepth - 1] : 0;
+    const uint32_t top = framebufferDepth > 0 ? framebufferStack[framebufferDepth - 1]
+                                             : platform::screenFramebuffer();
     glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, top);
 }
 

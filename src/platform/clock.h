@@ -13,7 +13,8 @@ public:
     virtual int64_t counter() = 0;
 };
 
-// The monotonic system counter in nanoseconds.
+// The system's monotonic high-resolution counter: the steady clock in nanoseconds on POSIX,
+// the performance counter on Windows.
 class PerformanceClock final : public Clock {
 public:
     int64_t frequency() override;

@@ -35,7 +35,7 @@ bool createGlWindow(const DisplayRequest& request) {
     lastError.clear();
     sizeRefused = false;
     active = (request.mode == DisplayMode::Headless ? openHeadlessDisplay(request, lastError)
-                                                    : openSdlDisplay(request, lastError))
+                                                    : openWindowDisplay(request, lastError))
                  .release();
     return active != nullptr;
 }
@@ -65,6 +65,10 @@ bool setSwapInterval(int interval) {
 
 void* getProcAddress(const char* name) {
     return active ? active->getProcAddress(name) : nullptr;
+}
+
+unsigned screenFramebuffer() {
+    return active ? active->screenFramebuffer() : 0;
 }
 
 const std::string& displayError() {

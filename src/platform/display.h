@@ -29,6 +29,9 @@ void drawableSize(int& width, int& height);
 // Asks the driver for a swap interval (0 off, 1 on); false when it refuses.
 bool setSwapInterval(int interval);
 void* getProcAddress(const char* name);
+// The framebuffer the show draws to as its screen and reads its frames from: 0, or the
+// framebuffer object that an off-screen display draws into instead.
+unsigned screenFramebuffer();
 const std::string& displayError();
 // Whether the last createGlWindow failed because the driver cannot draw the requested size.
 bool displayRefusedSize();

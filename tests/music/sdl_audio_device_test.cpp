@@ -18,7 +18,7 @@
 #include "music/loaded_song.h"
 #include "music/offline_render.h"
 #include "music/xm_builder.h"
-#include "platform/sdl_audio_device.h"
+#include "platform/sdl/sdl_audio_device.h"
 
 namespace {
 

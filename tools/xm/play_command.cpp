@@ -9,7 +9,7 @@
 #include "music/offline_render.h"
 #include "music/player.h"
 #include "music/wav_writer.h"
-#include "platform/sdl_audio_device.h"
+#include "platform/system_audio_device.h"
 #include "platform/signals.h"
 #include "raw_terminal.h"
 #include "profile_option.h"
@@ -37,13 +37,13 @@ int playToTheEnd(Module* module) {
     printTitleLine(*module, passFrames, std::cerr);
     const SongTimeline timeline(module, passFrames);
     const bool showStatus = isatty(STDERR_FILENO);
-    platform::SdlAudioDevice device;
-    if (!playSong(module, &device)) {
+    const auto device = platform::makeSystemAudioDevice();
+    if (!playSong(module, device.get())) {
         return reportFailure("no audio device could be opened");
     }
     RawTerminal terminal;
     for (;;) {
-        const auto heard = static_cast<int64_t>(device.playedBytes() / 4);
+        const auto heard = static_cast<int64_t>(device->playedBytes() / 4);
         if (heard >= passFrames || platform::closeSignal() != 0) {
             break;
         }

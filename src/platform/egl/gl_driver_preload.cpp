@@ -1,4 +1,4 @@
-#include "platform/gl_driver_preload.h"
+#include "platform/egl/gl_driver_preload.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/display_backend.h"
-#include "platform/gl_driver_preload.h"
+#include "platform/egl/gl_driver_preload.h"
 #include "platform/mode_restore.h"
 
 namespace platform {
@@ -156,7 +156,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<DisplayBackend> openSdlDisplay(const DisplayRequest& request, std::string& error) {
+std::unique_ptr<DisplayBackend> openWindowDisplay(const DisplayRequest& request,
+                                                  std::string& error) {
     auto display = std::make_unique<SdlDisplay>();
     if (!display->open(request, error)) {
         return nullptr;

@@ -1,11 +1,11 @@
-#include "platform/sdl_audio_device.h"
+#include "platform/sdl/sdl_audio_device.h"
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl_audio_library.h"
+#include "platform/sdl/sdl_audio_library.h"
 
 namespace platform {
 

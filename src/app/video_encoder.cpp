@@ -73,7 +73,10 @@ bool VideoEncoder::supports(const std::string& path) {
 std::string VideoEncoder::supportedExtensions() {
     std::string list;
     for (const char* extension : containerExtensions) {
-        list += (list.empty() ? "" : " ") + std::string(extension);
+        if (!list.empty()) {
+            list += ' ';
+        }
+        list += extension;
     }
     return list;
 }
@@ -124,9 +127,9 @@ bool VideoEncoder::start(const Settings& settings, std::string& error) {
     if (!platform::temporaryFolder(scratch, error)) {
         return false;
     }
-    const fs::path log = utf8Path(scratch) / ("quillarven-ffmpeg-" +
-                                              std::to_string(platform::file_system::processId()) +
-                                              ".log");
+    const fs::path log =
+        utf8Path(scratch) /
+        ("quillarven-ffmpeg-" + std::to_string(platform::file_system::processId()) + ".log");
     const std::u8string logName = log.u8string();
     logPath_.assign(logName.begin(), logName.end());
     const std::string ffmpeg = findFfmpeg();

@@ -50,19 +50,21 @@ bool folderExists(const std::string& path, std::string& error) {
 std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& why) {
     const fs::path name = toPath(target);
     const fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    std::string stem = ".";
+    stem += fromPath(name.stem());
+    const std::string tag = ".partial-" + std::to_string(files::processId()) + "-";
+    const std::string extension = fromPath(name.extension());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string hidden = "." + fromPath(name.stem()) + ".partial-" +
-                                   std::to_string(files::processId()) + "-" +
-                                   std::to_string(attempt) + fromPath(name.extension());
+        const std::string hidden = stem + tag + std::to_string(attempt) + extension;
         path = fromPath(folder / toPath(hidden));
         std::FILE* stream = nullptr;
         switch (files::createNew(path, files::Access::Shared, stream, why)) {
-        case files::Created::Yes:
-            return stream;
-        case files::Created::Failed:
-            return nullptr;
-        case files::Created::Exists:
-            break;
+            case files::Created::Yes:
+                return stream;
+            case files::Created::Failed:
+                return nullptr;
+            case files::Created::Exists:
+                break;
         }
     }
     why = std::strerror(EEXIST);
@@ -86,18 +88,18 @@ bool OutputFile::check(const std::string& path, bool allowStandardOutput, std::s
     }
     const files::PathStatus status = files::status(path);
     switch (status.kind) {
-    case files::PathKind::Unknown:
-        error = path + ": " + status.why;
-        return false;
-    case files::PathKind::Missing:
-        // A new file: its folder must be there.
-        return folderExists(path, error);
-    case files::PathKind::Folder:
-        error = path + ": is a folder; a file is wanted";
-        return false;
-    case files::PathKind::Regular:
-    case files::PathKind::Special:
-        break;
+        case files::PathKind::Unknown:
+            error = path + ": " + status.why;
+            return false;
+        case files::PathKind::Missing:
+            // A new file: its folder must be there.
+            return folderExists(path, error);
+        case files::PathKind::Folder:
+            error = path + ": is a folder; a file is wanted";
+            return false;
+        case files::PathKind::Regular:
+        case files::PathKind::Special:
+            break;
     }
     if (!input.empty() && files::sameFile(path, input)) {
         error = path + ": is the input itself; give another output name";

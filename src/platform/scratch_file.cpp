@@ -29,8 +29,7 @@ bool ScratchFile::create(const char* suffix, std::string& error) {
         return false;
     }
     const char last = folder.empty() ? '/' : folder.back();
-    const std::string prefix =
-        folder + (last == '/' || last == '\\' ? "" : "/") + "quillarven-";
+    const std::string prefix = folder + (last == '/' || last == '\\' ? "" : "/") + "quillarven-";
     std::random_device source;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string path = prefix + randomTag(source) + suffix;

@@ -6,7 +6,8 @@
 namespace platform {
 
 // A file of this run in the temporary folder, under a new name no other file has, readable
-// only by this user and removed when it goes out of scope.
+// only by its user (on Windows, through that folder's permissions) and removed when it goes
+// out of scope.
 class ScratchFile {
 public:
     ScratchFile() = default;

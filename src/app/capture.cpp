@@ -1,10 +1,6 @@
 #include "app/capture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "app/exit_status.h"
@@ -14,65 +10,13 @@
 #include "app/video_encoder.h"
 #include "gfx/gl.h"
 #include "platform/output_file.h"
+#include "platform/scratch_file.h"
 #include "platform/signals.h"
-
-namespace {
-
-// A scratch file of this run in the temporary folder, removed when it goes out of scope.
-class ScratchFile {
-public:
-    bool create(const char* suffix, std::string& error) {
-        std::string folder;
-        if (!platform::temporaryFolder(folder, error)) {
-            return false;
-        }
-        std::string pattern =
-            (std::filesystem::path(folder) / "quillarven-XXXXXX").string() + suffix;
-        const int fd = mkstemps(pattern.data(), static_cast<int>(std::strlen(suffix)));
-        if (fd < 0) {
-            error = folder + ": cannot create a scratch file";
-            return false;
-        }
-        file_ = fdopen(fd, "wb");
-        path_ = pattern;
-        if (file_ == nullptr) {
-            ::close(fd);
-            error = path_ + ": cannot open the scratch file";
-            return false;
-        }
-        return true;
-    }
-    // Closes the stream; the file stays until the end of scope.
-    bool close(std::string& error) {
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed) {
-            error = path_ + ": cannot write the scratch file";
-        }
-        return closed;
-    }
-    ~ScratchFile() {
-        if (file_ != nullptr) {
-            std::fclose(file_);
-        }
-        if (!path_.empty()) {
-            unlink(path_.c_str());
-        }
-    }
-    std::FILE* stream() const { return file_; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::FILE* file_ = nullptr;
-    std::string path_;
-};
-
-}  // namespace
 
 int captureVideo(const Options& options) {
     std::string error;
     if (VideoEncoder::findFfmpeg().empty()) {
-        return fail(ffmpegMissing);
+        return fail(ffmpegMissing());
     }
     const bool streaming = options.output == VideoEncoder::standardOutput;
     platform::OutputFile video;
@@ -88,7 +32,7 @@ int captureVideo(const Options& options) {
         return failSetUp(error, "--size", size);
     }
     // Music up to a second past the last frame that can be written.
-    ScratchFile audio;
+    platform::ScratchFile audio;
     const uint32_t lastMs = std::min<uint32_t>(options.toMs, FrameLoop::showLengthMs + 1);
     if (!audio.create(".wav", error) ||
         !renderShowMusic({audio.stream(), true, audio.path()}, lastMs + 1000, error) ||

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/child_process.h"
 #include "platform/display.h"
 #include "platform/signals.h"
 
-const char* const ffmpegMissing =
-    "ffmpeg is not installed (not found on PATH); --frames DIR and --wav FILE render the "
-    "pictures and the music without it";
+std::string ffmpegMissing() {
+    return platform::programMissing("ffmpeg") +
+           "; --frames DIR and --wav FILE render the pictures and the music without it";
+}
 
 int fail(const std::string& error) {
     std::fprintf(stderr, "quillarven: %s\n", error.c_str());

@@ -22,4 +22,4 @@ int signalExitCode();
 int failInterrupted(const std::string& whatIsLeft);
 
 // Why --capture cannot run without ffmpeg, and what to do instead.
-extern const char* const ffmpegMissing;
+std::string ffmpegMissing();

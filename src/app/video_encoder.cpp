@@ -1,31 +1,25 @@
 #include "app/video_encoder.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/exit_status.h"
 #include "app/video_codec.h"
+#include "platform/file_system.h"
 #include "platform/output_file.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Paths are UTF-8 on every system, whatever the narrow character set of the C library.
+fs::path utf8Path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
 
 // The containers written: H.264 and AAC in all but .webm, which takes VP9 and Opus.
 constexpr std::array<const char*, 4> containerExtensions{".mp4", ".mov", ".mkv", ".webm"};
@@ -48,7 +42,7 @@ std::string number(double value) {
 // line each.
 std::string lastLinesOf(const std::string& path) {
     constexpr size_t kept = 5;
-    std::ifstream log(path);
+    std::ifstream log(utf8Path(path));
     std::deque<std::string> last;
     for (std::string line; std::getline(log, line);) {
         if (!line.empty()) {
@@ -65,14 +59,6 @@ std::string lastLinesOf(const std::string& path) {
     return text;
 }
 
-// How ffmpeg ended, from its wait status.
-std::string endingOf(int status) {
-    if (WIFSIGNALED(status)) {
-        return "ffmpeg was killed by signal " + std::to_string(WTERMSIG(status));
-    }
-    return "ffmpeg failed with exit status " + std::to_string(WEXITSTATUS(status));
-}
-
 }  // namespace
 
 bool VideoEncoder::supports(const std::string& path) {
@@ -87,22 +73,16 @@ bool VideoEncoder::supports(const std::string& path) {
 std::string VideoEncoder::supportedExtensions() {
     std::string list;
     for (const char* extension : containerExtensions) {
-        list += (list.empty() ? "" : " ") + std::string(extension);
+        if (!list.empty()) {
+            list += ' ';
+        }
+        list += extension;
     }
     return list;
 }
 
 std::string VideoEncoder::findFfmpeg() {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder.empty() ? "." : folder) / "ffmpeg";
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-    }
-    return {};
+    return platform::findProgram("ffmpeg");
 }
 
 std::vector<std::string> VideoEncoder::arguments(const Settings& s) {
@@ -147,81 +127,37 @@ bool VideoEncoder::start(const Settings& settings, std::string& error) {
     if (!platform::temporaryFolder(scratch, error)) {
         return false;
     }
-    logPath_ =
-        (fs::path(scratch) / ("quillarven-ffmpeg-" + std::to_string(getpid()) + ".log")).string();
+    const fs::path log =
+        utf8Path(scratch) /
+        ("quillarven-ffmpeg-" + std::to_string(platform::file_system::processId()) + ".log");
+    const std::u8string logName = log.u8string();
+    logPath_.assign(logName.begin(), logName.end());
     const std::string ffmpeg = findFfmpeg();
     if (ffmpeg.empty()) {
-        error = ffmpegMissing;
+        error = ffmpegMissing();
         return false;
     }
-
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath_.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::vector<std::string> args = arguments(settings);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&child_, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[0]);
-    if (spawned != 0) {
-        close(pipeEnds[1]);
-        child_ = -1;
-        error = std::string("cannot start ffmpeg: ") + std::strerror(spawned);
-        return false;
-    }
-    input_ = pipeEnds[1];
-    return true;
+    return ffmpeg_.start(ffmpeg, arguments(settings), logPath_, error);
 }
 
 bool VideoEncoder::writeFrame(const std::vector<uint8_t>& frame, std::string& error) {
-    const uint8_t* at = frame.data();
-    size_t left = frame.size();
-    while (left > 0) {
-        const ssize_t written = write(input_, at, left);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            std::string why;
-            waitForFfmpeg(why);
-            error =
-                settings_.path + ": ffmpeg stopped taking frames" + (why.empty() ? "" : ": " + why);
-            return false;
-        }
-        at += written;
-        left -= static_cast<size_t>(written);
+    if (ffmpeg_.write(frame.data(), frame.size())) {
+        return true;
     }
-    return true;
+    std::string why;
+    waitForFfmpeg(why);
+    error = settings_.path + ": ffmpeg stopped taking frames" + (why.empty() ? "" : ": " + why);
+    return false;
 }
 
 bool VideoEncoder::waitForFfmpeg(std::string& error) {
-    if (input_ >= 0) {
-        close(input_);
-        input_ = -1;
-    }
-    if (child_ < 0) {
-        return false;
-    }
-    int status = 0;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    std::string ending;
+    if (ffmpeg_.wait(ending)) {
         return true;
     }
-    error = endingOf(status) + lastLinesOf(logPath_);
+    if (!ending.empty()) {
+        error = ending + lastLinesOf(logPath_);
+    }
     return false;
 }
 
@@ -233,22 +169,20 @@ bool VideoEncoder::finish(std::string& error) {
         return false;
     }
     std::error_code code;
-    fs::remove(logPath_, code);
+    fs::remove(utf8Path(logPath_), code);
     return true;
 }
 
 void VideoEncoder::abandon() {
-    if (child_ >= 0) {
-        kill(child_, SIGTERM);
-    }
+    ffmpeg_.terminate();
     std::string ignored;
     waitForFfmpeg(ignored);
     std::error_code code;
-    fs::remove(logPath_, code);
+    fs::remove(utf8Path(logPath_), code);
 }
 
 VideoEncoder::~VideoEncoder() {
-    if (child_ >= 0 || input_ >= 0) {
+    if (ffmpeg_.running()) {
         abandon();
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/child_process.h"
 
 // Encodes raw frames and a WAV file into a video through the ffmpeg program found on PATH:
 // frames go to its standard input, the audio is read from the file. ffmpeg writes the file it
@@ -53,6 +53,5 @@ private:
 
     Settings settings_;
     std::string logPath_;
-    pid_t child_ = -1;
-    int input_ = -1;
+    platform::ChildProcess ffmpeg_;
 };

@@ -1,41 +1,44 @@
 #include "platform/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/file_system.h"
 
 namespace platform {
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace files = file_system;
 
 std::string because(const std::string& path, int error) {
     return path + ": " + std::strerror(error);
 }
 
-bool sameFile(const struct stat& a, const std::string& otherPath) {
-    struct stat b {};
-    return stat(otherPath.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+// Paths are UTF-8 on every system, whatever the narrow character set of the C library.
+fs::path toPath(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string fromPath(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 // The folder a new file at `path` goes into, which must exist and be one.
 bool folderExists(const std::string& path, std::string& error) {
-    fs::path folder = fs::path(path).parent_path();
+    fs::path folder = toPath(path).parent_path();
     if (folder.empty()) {
         folder = ".";
     }
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0) {
-        error = because(path, errno);
+    const files::PathStatus status = files::status(fromPath(folder));
+    if (status.kind == files::PathKind::Missing || status.kind == files::PathKind::Unknown) {
+        error = path + ": " + status.why;
         return false;
     }
-    if (!S_ISDIR(status.st_mode)) {
+    if (status.kind != files::PathKind::Folder) {
         error = because(path, ENOTDIR);
         return false;
     }
@@ -43,22 +46,29 @@ bool folderExists(const std::string& path, std::string& error) {
 }
 
 // A new file beside `target`, hidden and named after it, keeping its extension for programs
-// that choose a format by it. Created exclusively, with the mode a new file gets (0666 less
-// the umask).
-int createTemporaryBeside(const fs::path& target, std::string& path) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+// that choose a format by it. Created exclusively, with the permissions a new file gets.
+std::FILE* createTemporaryBeside(const std::string& target, std::string& path, std::string& why) {
+    const fs::path name = toPath(target);
+    const fs::path folder = name.has_parent_path() ? name.parent_path() : fs::path(".");
+    std::string stem = ".";
+    stem += fromPath(name.stem());
+    const std::string tag = ".partial-" + std::to_string(files::processId()) + "-";
+    const std::string extension = fromPath(name.extension());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + target.stem().string() + ".partial-" +
-                                 std::to_string(getpid()) + "-" + std::to_string(attempt) +
-                                 target.extension().string();
-        path = (folder / name).string();
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
+        const std::string hidden = stem + tag + std::to_string(attempt) + extension;
+        path = fromPath(folder / toPath(hidden));
+        std::FILE* stream = nullptr;
+        switch (files::createNew(path, files::Access::Shared, stream, why)) {
+            case files::Created::Yes:
+                return stream;
+            case files::Created::Failed:
+                return nullptr;
+            case files::Created::Exists:
+                break;
         }
     }
-    errno = EEXIST;
-    return -1;
+    why = std::strerror(EEXIST);
+    return nullptr;
 }
 
 }  // namespace
@@ -76,20 +86,22 @@ bool OutputFile::check(const std::string& path, bool allowStandardOutput, std::s
         error = "no output file named";
         return false;
     }
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        if (errno != ENOENT) {
-            error = because(path, errno);
+    const files::PathStatus status = files::status(path);
+    switch (status.kind) {
+        case files::PathKind::Unknown:
+            error = path + ": " + status.why;
             return false;
-        }
-        // A new file: its folder must be there.
-        return folderExists(path, error);
+        case files::PathKind::Missing:
+            // A new file: its folder must be there.
+            return folderExists(path, error);
+        case files::PathKind::Folder:
+            error = path + ": is a folder; a file is wanted";
+            return false;
+        case files::PathKind::Regular:
+        case files::PathKind::Special:
+            break;
     }
-    if (S_ISDIR(status.st_mode)) {
-        error = path + ": is a folder; a file is wanted";
-        return false;
-    }
-    if (!input.empty() && sameFile(status, input)) {
+    if (!input.empty() && files::sameFile(path, input)) {
         error = path + ": is the input itself; give another output name";
         return false;
     }
@@ -105,37 +117,28 @@ bool OutputFile::open(const std::string& path, bool allowStandardOutput, std::st
     if (path == "-") {
         kind_ = Kind::StandardOutput;
         writtenPath_ = "standard output";
-        stream_ = stdout;
+        stream_ = files::standardOutput();
         return true;
     }
-    struct stat status {};
-    const bool exists = stat(path.c_str(), &status) == 0;
-    int fd = -1;
-    if (exists && !S_ISREG(status.st_mode)) {
+    const files::PathKind found = files::status(path).kind;
+    std::string why;
+    if (found == files::PathKind::Special || found == files::PathKind::Folder) {
         kind_ = Kind::Special;
         writtenPath_ = path;
-        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        stream_ = files::openExisting(path, why);
     } else {
         kind_ = Kind::Regular;
         // Through a link, the file it names is replaced, not the link.
-        std::error_code code;
-        const fs::path resolved = exists ? fs::canonical(path, code) : fs::path(path);
-        target_ = code ? path : resolved.string();
-        fd = createTemporaryBeside(target_, writtenPath_);
-        if (fd < 0) {
-            const int why = errno;
+        const std::string resolved =
+            found == files::PathKind::Regular ? files::resolveLinks(path) : std::string();
+        target_ = resolved.empty() ? path : resolved;
+        stream_ = createTemporaryBeside(target_, writtenPath_, why);
+        if (stream_ == nullptr) {
             writtenPath_.clear();
-            return fail(error, because(path, why));
         }
     }
-    if (fd < 0) {
-        return fail(error, because(path, errno));
-    }
-    stream_ = fdopen(fd, "wb");
     if (stream_ == nullptr) {
-        const int why = errno;
-        ::close(fd);
-        return fail(error, because(path, why));
+        return fail(error, path + ": " + why);
     }
     // A render hands over a few thousand frames at a time; writing those one by one made the
     // system calls a third of a render's time. (glibc ignores a size given without a buffer.)
@@ -161,8 +164,9 @@ bool OutputFile::commit(std::string& error) {
     if (std::fclose(stream) != 0) {
         return fail(error, because(name, errno));
     }
-    if (kind_ == Kind::Regular && std::rename(writtenPath_.c_str(), target_.c_str()) != 0) {
-        return fail(error, because(name, errno));
+    std::string why;
+    if (kind_ == Kind::Regular && !files::replace(writtenPath_, target_, why)) {
+        return fail(error, name + ": " + why);
     }
     writtenPath_.clear();
     return true;
@@ -174,7 +178,7 @@ void OutputFile::abandon() {
     }
     stream_ = nullptr;
     if (kind_ == Kind::Regular && !writtenPath_.empty()) {
-        ::unlink(writtenPath_.c_str());
+        files::remove(writtenPath_);
     }
     writtenPath_.clear();
 }
@@ -190,13 +194,10 @@ OutputFile::~OutputFile() {
 }
 
 bool temporaryFolder(std::string& folder, std::string& error) {
-    const char* named = std::getenv("TMPDIR");
-    const bool fromEnvironment = named != nullptr && *named != '\0';
-    folder = fromEnvironment ? named : "/tmp";
-    struct stat status {};
-    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-        access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = (fromEnvironment ? "TMPDIR=" : "") + folder +
+    const files::TemporaryFolder found = files::temporaryFolder();
+    folder = found.path;
+    if (!files::writableFolder(folder)) {
+        error = (found.namedBy.empty() ? "" : found.namedBy + "=") + folder +
                 ": not a folder that can be written, which scratch files need";
         return false;
     }

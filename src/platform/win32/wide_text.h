@@ -1,0 +1,15 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The program's text is UTF-8; Windows' W functions take UTF-16.
+namespace platform::win32 {
+
+std::wstring widen(const std::string& text);
+std::string narrow(const std::wstring& text);
+// The system's words for an error code, without the closing full stop and line break.
+std::string systemMessage(DWORD error);
+
+}  // namespace platform::win32

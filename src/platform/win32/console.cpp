@@ -30,9 +30,36 @@ bool streamLeadsSomewhere(std::FILE* stream) {
     return descriptor >= 0 && leadsSomewhere(reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
 }
 
-void reopen(std::FILE* stream, const char* device, const char* mode, DWORD standard) {
-    if (std::freopen(device, mode, stream) != nullptr) {
-        SetStdHandle(standard, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+// Puts `handle` under the stream's standard descriptor. A GUI program's streams that lead nowhere
+// may have no descriptor at all (Wine's C runtime marks them -2, and then freopen refuses them):
+// such a stream takes the standard one.
+bool redirect(std::FILE* stream, int standardDescriptor, HANDLE handle, int flags) {
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return false;
+    }
+    const bool moved = _dup2(descriptor, standardDescriptor) == 0;
+    _close(descriptor);
+    if (moved && _fileno(stream) < 0) {
+        stream->_file = standardDescriptor;
+    }
+    return moved;
+}
+
+HANDLE openConsole(const wchar_t* name) {
+    return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+void reopenOnConsole(std::FILE* stream, int standardDescriptor, DWORD standardHandle) {
+    const bool input = standardDescriptor == 0;
+    if (redirect(stream, standardDescriptor, openConsole(input ? L"CONIN$" : L"CONOUT$"),
+                 input ? _O_RDONLY : _O_WRONLY)) {
+        SetStdHandle(standardHandle, reinterpret_cast<HANDLE>(_get_osfhandle(standardDescriptor)));
     }
 }
 
@@ -56,19 +83,13 @@ void captureErrors() {
     if (file == INVALID_HANDLE_VALUE) {
         return;
     }
-    // A GUI program's stderr may have no descriptor at all until it is opened on something.
-    if (_fileno(stderr) < 0) {
-        std::freopen("NUL", "w", stderr);
-    }
     HANDLE writer = INVALID_HANDLE_VALUE;
-    DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &writer, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(writer), _O_WRONLY | _O_BINARY);
-    if (descriptor < 0 || _dup2(descriptor, _fileno(stderr)) != 0) {
+    if (!DuplicateHandle(GetCurrentProcess(), file, GetCurrentProcess(), &writer, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS) ||
+        !redirect(stderr, 2, writer, _O_WRONLY | _O_BINARY)) {
         CloseHandle(file);
         return;
     }
-    _close(descriptor);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     capturedErrors = file;
 }
@@ -114,13 +135,13 @@ void attachConsole() {
     // A console program has its console already; a GUI program takes its starter's, if any.
     if (GetConsoleWindow() != nullptr || AttachConsole(ATTACH_PARENT_PROCESS)) {
         if (!outputs[0]) {
-            reopen(stdin, "CONIN$", "r", STD_INPUT_HANDLE);
+            reopenOnConsole(stdin, 0, STD_INPUT_HANDLE);
         }
         if (!outputs[1]) {
-            reopen(stdout, "CONOUT$", "w", STD_OUTPUT_HANDLE);
+            reopenOnConsole(stdout, 1, STD_OUTPUT_HANDLE);
         }
         if (!outputs[2]) {
-            reopen(stderr, "CONOUT$", "w", STD_ERROR_HANDLE);
+            reopenOnConsole(stderr, 2, STD_ERROR_HANDLE);
         }
         enableControlSequences(stdout);
         enableControlSequences(stderr);

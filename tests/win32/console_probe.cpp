@@ -1,6 +1,7 @@
 // A small GUI program for the console tests: what its standard streams reach, how console
 // events and fatal errors end it. The tests run it with a command word:
 //   write              one line to stdout, one to stderr, whether each is a terminal
+//   fail               one line to stderr, then exit status 1
 //   wait               the handlers installed, "ready", then waits for a close request
 //   handler EVENT      as wait, with EVENT delivered as Windows delivers a console event
 //   crash | abort      the handlers and a fatal hook installed, then an access violation or
@@ -55,6 +56,10 @@ int run(int argc, char** argv) {
         std::printf("to stdout, terminal %d\n", platform::isTerminal(stdout) ? 1 : 0);
         std::fprintf(stderr, "to stderr, terminal %d\n", platform::isTerminal(stderr) ? 1 : 0);
         return 0;
+    }
+    if (std::strcmp(word, "fail") == 0) {
+        std::fprintf(stderr, "console_probe: failed: as asked\n");
+        return 1;
     }
     platform::installSignalHandlers();
     if (std::strcmp(word, "wait") == 0) {

@@ -184,6 +184,89 @@ TEST_F(ConsoleTest, AGuiProgramWithoutStreamsWritesToItsStartersConsole) {
     EXPECT_NE(screen.find("to stderr, terminal 1"), std::string::npos) << screen;
 }
 
+struct Box {
+    DWORD process = 0;
+    HWND window = nullptr;
+    std::string text;
+};
+
+BOOL CALLBACK collectText(HWND child, LPARAM box) {
+    char name[32];
+    char text[512];
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0) {
+        reinterpret_cast<Box*>(box)->text += text;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK findBox(HWND window, LPARAM found) {
+    auto& box = *reinterpret_cast<Box*>(found);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[32];
+    GetClassNameA(window, name, sizeof name);
+    // A dialog box is shown once its controls are made and filled.
+    if (process != box.process || lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    box.window = window;
+    EnumChildWindows(window, collectText, found);
+    return FALSE;
+}
+
+// Started as from Explorer: no console and no standard handles. The text of the message box
+// it shows, if any, is read and the box answered.
+struct DetachedRun {
+    DWORD status = STILL_ACTIVE;
+    std::string boxText;
+};
+
+DetachedRun runDetached(const std::wstring& arguments) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    std::wstring commandLine = L"console_probe.exe " + arguments;
+    PROCESS_INFORMATION process{};
+    DetachedRun run;
+    if (!CreateProcessW(probePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        DETACHED_PROCESS, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "the probe did not start: error " << GetLastError();
+        return run;
+    }
+    // Until the probe ends or shows its box; the bound only keeps a broken build from hanging.
+    for (int polls = 0; polls < 2000; ++polls) {
+        if (WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0) {
+            break;
+        }
+        Box box;
+        box.process = process.dwProcessId;
+        EnumWindows(findBox, reinterpret_cast<LPARAM>(&box));
+        if (box.window != nullptr) {
+            run.boxText = box.text;
+            PostMessageW(box.window, WM_COMMAND, IDOK, 0);
+            WaitForSingleObject(process.hProcess, 20000);
+            break;
+        }
+    }
+    GetExitCodeProcess(process.hProcess, &run.status);
+    if (run.status == STILL_ACTIVE) {
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return run;
+}
+
+TEST(DetachedGuiProgram, ShowsTheErrorOfAFailedRunInAMessageBox) {
+    const DetachedRun failed = runDetached(L"fail");
+    EXPECT_EQ(failed.boxText, "console_probe: failed: as asked\n");
+    EXPECT_EQ(failed.status, 1u);
+    const DetachedRun succeeded = runDetached(L"write");
+    EXPECT_EQ(succeeded.boxText, "");
+    EXPECT_EQ(succeeded.status, 0u);
+}
+
 INPUT_RECORD keyRecord(WORD key, wchar_t character, bool down = true) {
     INPUT_RECORD record{};
     record.EventType = KEY_EVENT;

@@ -64,7 +64,11 @@ void reopenOnConsole(std::FILE* stream, int standardDescriptor, DWORD standardHa
 }
 
 void enableControlSequences(std::FILE* stream) {
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    const int descriptor = _fileno(stream);
+    if (descriptor < 0) {
+        return;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
     DWORD mode = 0;
     if (GetConsoleMode(handle, &mode)) {
         SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
@@ -81,6 +85,7 @@ void captureErrors() {
                                     CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
+        DeleteFileW(path);
         return;
     }
     HANDLE writer = INVALID_HANDLE_VALUE;

@@ -6,12 +6,12 @@
 #include "app/live_show.h"
 #include "app/offline_frames.h"
 #include "app/show_music.h"
+#include "platform/console.h"
 #include "platform/signals.h"
 
-int main(int argc, char** argv) {
-    // From the start, so that a close request during the generation ends the run cleanly
-    // through the message queue instead of killing the process.
-    platform::installSignalHandlers();
+namespace {
+
+int run(int argc, char** argv) {
     const ParsedCommandLine parsed = parseCommandLine(argc, argv);
     if (!parsed.options) {
         return failUsage(parsed.error);
@@ -34,4 +34,14 @@ int main(int argc, char** argv) {
             break;
     }
     return playLiveShow(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::attachConsole();
+    // From the start, so that a close request during the generation ends the run cleanly
+    // through the message queue instead of killing the process.
+    platform::installSignalHandlers();
+    return platform::finishConsole(run(argc, argv));
 }

@@ -1,8 +1,8 @@
 #include "app/progress.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+
+#include "platform/console.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ Progress::Progress(std::string label, uint64_t total, const char* unit, std::FIL
       startTicks_(clock.counter()) {}
 
 bool Progress::stderrIsTerminal() {
-    return isatty(STDERR_FILENO) == 1;
+    return platform::isTerminal(stderr);
 }
 
 double Progress::secondsSinceStart() {

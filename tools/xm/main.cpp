@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/signals.h"
 #include "tool_command.h"
 
@@ -38,10 +39,7 @@ int runCommand(const ToolCommand& command, std::span<char* const> words) {
     return command.run(arguments);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    platform::installSignalHandlers();
+int run(int argc, char** argv) {
     const std::string name = argc > 1 ? argv[1] : "";
     if (name == "--help" || name == "-h") {
         std::cout << usageText() << toolHelp;
@@ -58,4 +56,12 @@ int main(int argc, char** argv) {
         return reportUsageError(name.empty() ? "no command given" : "unknown command " + name);
     }
     return runCommand(**found, std::span<char* const>(argv + 2, argv + argc));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::attachConsole();
+    platform::installSignalHandlers();
+    return platform::finishConsole(run(argc, argv));
 }

@@ -1,7 +1,5 @@
 #include "play_command.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 
@@ -9,9 +7,10 @@
 #include "music/offline_render.h"
 #include "music/player.h"
 #include "music/wav_writer.h"
-#include "platform/system_audio_device.h"
+#include "platform/console.h"
+#include "platform/raw_terminal.h"
 #include "platform/signals.h"
-#include "raw_terminal.h"
+#include "platform/system_audio_device.h"
 #include "profile_option.h"
 #include "song_file.h"
 #include "song_info.h"
@@ -36,12 +35,12 @@ int playToTheEnd(Module* module) {
     const int64_t passFrames = songPassFrames(module, WavWriter::maxFrames);
     printTitleLine(*module, passFrames, std::cerr);
     const SongTimeline timeline(module, passFrames);
-    const bool showStatus = isatty(STDERR_FILENO);
+    const bool showStatus = platform::isTerminal(stderr);
     const auto device = platform::makeSystemAudioDevice();
     if (!playSong(module, device.get())) {
         return reportFailure("no audio device could be opened");
     }
-    RawTerminal terminal;
+    platform::RawTerminal terminal;
     for (;;) {
         const auto heard = static_cast<int64_t>(device->playedBytes() / 4);
         if (heard >= passFrames || platform::closeSignal() != 0) {
@@ -50,7 +49,7 @@ int playToTheEnd(Module* module) {
         if (showStatus) {
             printStatus(timeline.rowAt(heard), heard, passFrames);
         }
-        if (terminal.waitForKey(statusIntervalMs) == RawTerminal::Key::quit) {
+        if (terminal.waitForKey(statusIntervalMs) == platform::RawTerminal::Key::quit) {
             break;
         }
     }

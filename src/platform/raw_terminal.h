@@ -1,11 +1,12 @@
 #pragma once
 
-#include <termios.h>
+namespace platform {
 
 // Standard input switched to single keys without echo while the object lives, when it is a
-// terminal and the process runs in its foreground; switched again when the process continues
-// in the foreground after being stopped; restored when the object goes and also when a fatal
-// signal ends the process. Ctrl+C still raises SIGINT.
+// terminal (a console on Windows) and, on POSIX, the process runs in its foreground; there it
+// is switched again when the process continues in the foreground after being stopped. Restored
+// when the object goes and also when a fatal signal or error ends the process. Ctrl+C still
+// raises the interrupt (SIGINT, or the console's Ctrl+C event).
 class RawTerminal {
 public:
     enum class Key { none, quit, other };
@@ -23,3 +24,5 @@ public:
 private:
     bool active_ = false;
 };
+
+}  // namespace platform

@@ -1,9 +1,12 @@
-#include "raw_terminal.h"
+#include "platform/raw_terminal.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+
+namespace platform {
 
 namespace {
 
@@ -100,3 +103,5 @@ RawTerminal::Key RawTerminal::waitForKey(int timeoutMs) {
     }
     return Key::other;
 }
+
+}  // namespace platform

@@ -43,8 +43,8 @@ for image in "$@"; do
         exit 1
     fi
     length=$(wc -c <"$image")
-    # Width and height 256 are written as 0; 1 plane, 32 bits per pixel.
-    entries+=$(le $((width % 256)) 1)$(le $((height % 256)) 1)$(le 0 1)$(le 0 1)
+    # Width and height 256 are written as 0 (the low byte); 1 plane, 32 bits per pixel.
+    entries+=$(le "$width" 1)$(le "$height" 1)$(le 0 1)$(le 0 1)
     entries+=$(le 1 2)$(le 32 2)$(le "$length" 4)$(le "$offset" 4)
     offset=$((offset + length))
 done

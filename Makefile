@@ -17,7 +17,7 @@ WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQV_BUILD_BENCH=OFF
 
 .PHONY: all deps deps-show deps-windows configure configure-show programs build run test install \
-	windows windows-test clean
+	windows windows-test dist dist-check clean
 
 all: build
 
@@ -59,6 +59,17 @@ windows: deps-windows
 windows-test: windows
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	@ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+
+# `make dist` packs what a person downloads into dist/: the Windows programs and a readme.txt
+# in quillarven-VERSION-windows-x64.zip, the installed Linux tree in
+# quillarven-VERSION-linux-x86_64.tar.gz; one commit gives the same bytes (SOURCE_DATE_EPOCH,
+# by default the commit's time, dates every file). `make dist-check` builds both programs a
+# second time in fresh folders and checks that the archives come out the same.
+dist: programs windows
+	@bash scripts/package.sh $(BUILD) $(WINDOWS_BUILD) dist
+
+dist-check:
+	@bash tests/dist/dist_check.sh $(BUILD) $(WINDOWS_BUILD)
 
 clean:
 	@rm -rf $(BUILD) $(WINDOWS_BUILD)

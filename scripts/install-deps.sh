@@ -27,7 +27,8 @@ SDL2 2.0.9, OpenGL and EGL (libglvnd or the driver's own) with Mesa's drivers,
 FreeType 2.6, fontconfig 2.10 and a font for \"Arial Bold\" (Liberation Sans),
 libpng 1.6, and the ffmpeg program for --capture.
 For the tests also: GoogleTest 1.10 with GoogleMock, Google Benchmark 1.5, Xvfb, xauth,
-xdotool, sox, groff, desktop-file-validate, and clang with its sanitizer and libFuzzer runtimes."
+xdotool, sox, groff, desktop-file-validate, zip and unzip, and clang with its sanitizer and
+libFuzzer runtimes."
 
 family() {
     local id="" id_like=""
@@ -53,7 +54,7 @@ packages() {
         debian-windows) echo cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
             wine64 wine googletest xvfb xauth xdotool x11-utils imagemagick zip unzip ;;
         debian-tests) echo googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
-            xdotool sox groff-base desktop-file-utils clang libclang-rt-dev ;;
+            xdotool sox groff-base desktop-file-utils clang libclang-rt-dev zip unzip ;;
         fedora-show) echo gcc-c++ make cmake pkgconf-pkg-config SDL2-devel libglvnd-devel \
             mesa-dri-drivers mesa-libEGL freetype-devel fontconfig-devel \
             liberation-sans-fonts libpng-devel ffmpeg-free ;;
@@ -61,13 +62,13 @@ packages() {
             xorg-x11-xauth xdotool xorg-x11-utils ImageMagick zip unzip ;;
         fedora-tests) echo gtest-devel gmock-devel google-benchmark-devel \
             xorg-x11-server-Xvfb xorg-x11-xauth xdotool sox groff-base desktop-file-utils \
-            clang compiler-rt ;;
+            clang compiler-rt zip unzip ;;
         arch-show) echo base-devel cmake pkgconf sdl2 libglvnd mesa freetype2 fontconfig \
             ttf-liberation libpng ffmpeg ;;
         arch-windows) echo cmake make mingw-w64-gcc wine gtest xorg-server-xvfb xorg-xauth \
             xdotool xorg-xwininfo imagemagick zip unzip ;;
         arch-tests) echo gtest benchmark xorg-server-xvfb xorg-xauth xdotool sox groff \
-            desktop-file-utils clang compiler-rt ;;
+            desktop-file-utils clang compiler-rt zip unzip ;;
     esac
 }
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # In Wine's virtual desktop of 1024x768, the show's default start switches the display to
 # 640x480, and the desktop gets 1024x768 back whichever way the show ends: Escape, its window
-# closed by Alt+F4, and a fatal error (an access violation raised in the process by SIGSEGV,
-# which Wine turns into the Windows exception).
-#   display_mode_test.sh WINE_RUN SHOW_EXE
+# closed by Alt+F4, and a fatal error (an access violation in a thread that crash_process.exe
+# starts in the show).
+#   display_mode_test.sh WINE_RUN SHOW_EXE CRASH_PROCESS_EXE
 set -uo pipefail
 WINE_RUN=$1
 show=$2
+crash_process=$3
 source "$(dirname "$0")/wine_desktop.sh"
 start_wine_desktop 1024x768
 
@@ -25,7 +26,7 @@ run_until() {
     case $1 in
         Escape) xdotool mousemove 320 240 key Escape ;;
         close) xdotool mousemove 320 240 key alt+F4 ;;
-        fatal) kill -SEGV "$pid" ;;
+        fatal) "$WINE_RUN" "$crash_process" "$(basename "$show")" ;;
     esac
     wait "$pid"
     local status=$?

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Wine prefix that scripts/wine-run.sh runs programs in (QV_WINEPREFIX):
-#   scripts/wine-prefix.sh make PREFIX   makes it, once; a prefix already made is left as it is
+#   scripts/wine-prefix.sh make PREFIX   makes it, once (a prefix already made is left as it is),
+#                                        and starts a server that stays until `end`
 #   scripts/wine-prefix.sh end PREFIX    ends its wineserver and whatever still runs in it
 set -euo pipefail
 if [ $# -ne 2 ] || { [ "$1" != make ] && [ "$1" != end ]; }; then
@@ -38,6 +39,13 @@ make)
         fi
         rm -f "$log"
     fi
+    # A server left by earlier programs ends 3 s after its last one; a program started as it
+    # ends fails. So one that outlives every program of the run is started in its place, and
+    # with it Wine's own services (wineboot starts them), all with their output away from the
+    # caller's: CTest waits for that to close.
+    WINEPREFIX=$prefix "$server" -w
+    WINEPREFIX=$prefix "$server" -p </dev/null >/dev/null 2>&1
+    QV_WINEPREFIX=$prefix bash "$here/wine-run.sh" wineboot.exe </dev/null >/dev/null 2>&1
     ;;
 end)
     # No server running is no fault.

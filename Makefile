@@ -11,10 +11,12 @@ MAKEFLAGS += --no-print-directory
 FIRST_CONFIGURE_FOR_PROGRAMS = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF)
 
 # `make windows` cross-builds the Windows programs into build-windows/ with MinGW-w64;
-# `make windows-test` builds its tests too and runs them under Wine.
+# `make windows-test` builds its tests too and runs them under Wine, in a Wine prefix of the
+# build folder's own; its buffers are compared with those of the Linux build in BUILD.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQV_BUILD_BENCH=OFF
+	-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DQV_BUILD_BENCH=OFF \
+	-DQV_LINUX_BUILD_DIR=$(abspath $(BUILD))
 
 .PHONY: all deps deps-show deps-windows configure configure-show programs build run test install \
 	windows windows-test dist dist-check clean
@@ -56,7 +58,8 @@ windows: deps-windows
 	@$(WINDOWS_CONFIGURE) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target quillarven quillarven-xm
 
-windows-test: windows
+windows-test: windows configure
+	@cmake --build $(BUILD) -j$(JOBS) --target qv_buffer_hashes
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 	@ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
 

@@ -23,6 +23,14 @@ if(WIN32)
   # Every program is linked whole: the C and C++ runtimes and the threads library inside the
   # executable, so that it needs no DLL beyond those every Windows has.
   add_link_options(-static)
+  # The programs the build runs (the song's composer) and the tests run under Wine in a prefix of
+  # the build's own, made once: a fresh one takes seconds.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(QV_WINEPREFIX ${PROJECT_BINARY_DIR}/wine-prefix CACHE PATH
+        "Wine prefix of the programs the build and its tests run")
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        ${CMAKE_COMMAND} -E env QV_WINEPREFIX=${QV_WINEPREFIX} ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
   if(QV_BUILD_TESTS)
     set(QV_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
     if(EXISTS ${QV_GOOGLETEST_SOURCE}/CMakeLists.txt)

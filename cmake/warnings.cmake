@@ -12,7 +12,8 @@ function(qv_library name)
   qv_warnings(${name})
 endfunction()
 
-# A GoogleTest binary registered with CTest: qv_test(name SOURCES ... DEPENDS ...)
+# A GoogleTest binary registered with CTest: qv_test(name SOURCES ... DEPENDS ...); each of its
+# tests gets the properties in QV_TEST_PROPERTIES.
 function(qv_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -20,12 +21,14 @@ function(qv_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   qv_warnings(${name})
   qv_test_paths(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${QV_TEST_PROPERTIES})
 endfunction()
 
-# Bakes the source and build folders into a test binary as QV_SOURCE_DIR and QV_BINARY_DIR.
+# Bakes the source and build folders into a test binary as QV_SOURCE_DIR and QV_BINARY_DIR, and
+# links the tests' own system services (tests/support).
 function(qv_test_paths target)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/test_paths.cpp)
+  target_link_libraries(${target} PRIVATE qv_test_support)
   target_compile_definitions(${target} PRIVATE
     QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QV_BINARY_DIR="${PROJECT_BINARY_DIR}")
 endfunction()

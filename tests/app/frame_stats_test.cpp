@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/captured_stream.h"
+
 namespace {
 
 // Worked out from the script: the titles, then the starts of slots 1, 4, 2, 7, 5 and 1 again
@@ -23,14 +25,9 @@ TEST(FrameStats, ScenesFollowTheScript) {
 }
 
 std::string printedStats(const FrameStats& stats) {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
-    stats.print(out);
-    std::fclose(out);
-    const std::string printed(text, size);
-    std::free(text);
-    return printed;
+    CapturedStream captured;
+    stats.print(captured.stream());
+    return captured.contents();
 }
 
 TEST(FrameStats, PrintsMedianPercentileAndRatePerScene) {

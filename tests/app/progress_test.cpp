@@ -5,23 +5,17 @@
 #include <cstdio>
 #include <string>
 
+#include "support/captured_stream.h"
+
 namespace {
 
 // Collects what the progress writes, on a clock that counts milliseconds.
 struct Capture {
-    char* text = nullptr;
-    size_t size = 0;
-    std::FILE* out = open_memstream(&text, &size);
+    CapturedStream captured;
+    std::FILE* out = captured.stream();
     platform::ManualClock clock{1000};
 
-    std::string contents() {
-        std::fflush(out);
-        return std::string(text, size);
-    }
-    ~Capture() {
-        std::fclose(out);
-        std::free(text);
-    }
+    std::string contents() { return captured.contents(); }
 };
 
 size_t count(const std::string& text, const std::string& what) {

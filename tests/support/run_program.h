@@ -1,36 +1,22 @@
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-// Runs a shell command line and returns its exit code and everything it wrote on stdout and
-// stderr together.
+// Runs a command line through the system's command interpreter (sh on POSIX, cmd.exe on
+// Windows) and returns its exit code and everything it wrote on stdout and stderr together, as
+// text: Windows' line ends arrive as "\n". The exit code is -1 when the command could not be run
+// or was ended by a signal.
 struct ProgramResult {
     int exitCode = -1;
     std::string output;
 };
 
-inline ProgramResult runProgram(const std::string& commandLine) {
-    ProgramResult result;
-    FILE* pipe = popen((commandLine + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    std::array<char, 4096> buffer;
-    size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.output.append(buffer.data(), got);
-    }
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+ProgramResult runProgram(const std::string& commandLine);
+
+// This process's id, to keep the scratch files of tests running side by side apart.
+int processId();
 
 // A built program of the project, found through the build folder CTest passes in.
 inline std::string builtProgram(const char* name) {
@@ -43,7 +29,7 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
         : path_(std::filesystem::temp_directory_path() /
-                (name + "-" + std::to_string(::getpid()))) {
+                (name + "-" + std::to_string(processId()))) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }

@@ -1,11 +1,11 @@
 // Every test binary finds the source and build folders in QV_SOURCE_DIR and QV_BINARY_DIR; the
 // build bakes them in, and the environment may override them.
-#include <cstdlib>
+#include "support/environment.h"
 
 namespace {
 const bool pathsSet = [] {
-    setenv("QV_SOURCE_DIR", QV_SOURCE_DIR, 0);
-    setenv("QV_BINARY_DIR", QV_BINARY_DIR, 0);
+    setEnvironment("QV_SOURCE_DIR", QV_SOURCE_DIR, false);
+    setEnvironment("QV_BINARY_DIR", QV_BINARY_DIR, false);
     return true;
 }();
 }  // namespace

@@ -3,6 +3,9 @@
 // reads its standard input to the end (or READ_LIMIT bytes, when not -1), says "complaint" on
 // its standard error, writes to RECORD how many bytes it read, their FNV-1a hash and each
 // argument after READ_LIMIT as "length text" lines (UTF-8), then exits with EXIT_CODE.
+// When the environment's QV_STAND_IN_RECORD names a file, it stands in for ffmpeg under the
+// show's own command line: every argument is recorded there, the input read to its end, and
+// the exit code is 0.
 #include <windows.h>
 
 #include <cstdint>
@@ -23,11 +26,14 @@ std::string utf8(const wchar_t* text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 4) {
+    const wchar_t* showRecord = _wgetenv(L"QV_STAND_IN_RECORD");
+    if (showRecord == nullptr && argc < 4) {
         return 100;
     }
-    const unsigned long exitCode = std::wcstoul(argv[2], nullptr, 0);
-    const long long limit = std::wcstoll(argv[3], nullptr, 10);
+    const wchar_t* recordPath = showRecord != nullptr ? showRecord : argv[1];
+    const unsigned long exitCode = showRecord != nullptr ? 0 : std::wcstoul(argv[2], nullptr, 0);
+    const long long limit = showRecord != nullptr ? -1 : std::wcstoll(argv[3], nullptr, 10);
+    const int firstRecorded = showRecord != nullptr ? 1 : 4;
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     uint64_t count = 0;
     uint64_t hash = 14695981039346656037ull;
@@ -48,13 +54,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), "complaint\n", 10, &written, nullptr);
-    std::FILE* record = _wfopen(argv[1], L"wb");
+    std::FILE* record = _wfopen(recordPath, L"wb");
     if (record == nullptr) {
         return 101;
     }
     std::fprintf(record, "%llu %llu\n", static_cast<unsigned long long>(count),
                  static_cast<unsigned long long>(hash));
-    for (int i = 4; i < argc; ++i) {
+    for (int i = firstRecorded; i < argc; ++i) {
         const std::string argument = utf8(argv[i]);
         std::fprintf(record, "%zu %s\n", argument.size(), argument.c_str());
     }

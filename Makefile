@@ -61,7 +61,8 @@ windows: deps-windows
 windows-test: windows configure
 	@cmake --build $(BUILD) -j$(JOBS) --target qv_buffer_hashes
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
-	@ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
+	@xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+		ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j$(JOBS)
 
 # `make dist` packs what a person downloads into dist/: the Windows programs and a readme.txt
 # in quillarven-VERSION-windows-x64.zip, the installed Linux tree in

@@ -12,6 +12,7 @@
 #include "effects/harmonic_object_effect.h"
 #include "gfx/extensions.h"
 #include "gfx/screen.h"
+#include "platform/display.h"
 #include "support/gl_readback.h"
 
 namespace {
@@ -389,7 +390,8 @@ TEST(GlowState, LeavesTheStateAsTheScreenEffectsDo) {
         EXPECT_EQ(integerState(GL_ACTIVE_TEXTURE_ARB), GL_TEXTURE0_ARB);
         expectPlainUnit(GL_TEXTURE1_ARB);
         expectPlainUnit(GL_TEXTURE0_ARB);
-        EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING_EXT), 0);
+        EXPECT_EQ(integerState(GL_FRAMEBUFFER_BINDING_EXT),
+                  static_cast<GLint>(platform::screenFramebuffer()));
         std::array<GLint, 4> viewport{};
         glGetIntegerv(GL_VIEWPORT, viewport.data());
         EXPECT_EQ(viewport, (std::array<GLint, 4>{10, 20, 600, 400}));

@@ -158,14 +158,16 @@ TEST(TitleText, AWordLeavesPositionAndVisibilityAlone) {
 
 TEST(TitleText, TheFontHeightIsTruncated) {
     TitleTextEffect titles;
-    titles.onEvent(titleEvent(TitleTextEffect::wordCode, 1, 99.9f, "Tyllum"));
-    Texture at99(256, 256, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-    Texture at100(256, 256, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-    renderTextToTexture(at99, "Tyllum", 99);
-    renderTextToTexture(at100, "Tyllum", 100);
+    // Heights whose words differ with both systems' rasterisers (GDI draws "Tyllum" the same
+    // at 99 and 100).
+    titles.onEvent(titleEvent(TitleTextEffect::wordCode, 1, 89.9f, "Tyllum"));
+    Texture at89(256, 256, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+    Texture at90(256, 256, GL_TEXTURE_2D, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+    renderTextToTexture(at89, "Tyllum", 89);
+    renderTextToTexture(at90, "Tyllum", 90);
     const std::vector<uint8_t> drawn = texelsOf(*titles.elementTexture[1]);
-    EXPECT_EQ(drawn, texelsOf(at99));
-    EXPECT_NE(drawn, texelsOf(at100));
+    EXPECT_EQ(drawn, texelsOf(at89));
+    EXPECT_NE(drawn, texelsOf(at90));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@
 
 namespace {
 
+// The framebuffer that stands for the window: 0, or the off-screen display's own.
+GLint screenFramebuffer() {
+    return static_cast<GLint>(platform::screenFramebuffer());
+}
+
 GLint boundFramebuffer() {
     GLint name = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &name);
@@ -69,14 +74,14 @@ TEST(GpuNames, ProgramsAndFramebuffersCountFromOne) {
     ASSERT_NE(second.depth, nullptr);
     EXPECT_EQ(second.depth->bitsPerPixel, 0);
     EXPECT_EQ(first.colour->bitsPerPixel, 32);
-    EXPECT_EQ(boundFramebuffer(), 0);
+    EXPECT_EQ(boundFramebuffer(), screenFramebuffer());
     const auto checkStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC>(
         platform::getProcAddress("glCheckFramebufferStatusEXT"));
     for (const RenderTarget* target : {&first, &second}) {
         glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, target->fbo);
         EXPECT_EQ(checkStatus(GL_FRAMEBUFFER_EXT), GLenum(GL_FRAMEBUFFER_COMPLETE_EXT));
     }
-    glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+    glExt.bindFramebuffer(GL_FRAMEBUFFER_EXT, screenFramebuffer());
 }
 
 TEST(RenderTargetStack, NestedBindsUnwindToTheWindow) {
@@ -85,7 +90,7 @@ TEST(RenderTargetStack, NestedBindsUnwindToTheWindow) {
     RenderTarget b;
     b.create(8, 8, 0);
     RenderTarget::unbind();  // empty stack: the window, depth stays 0
-    EXPECT_EQ(boundFramebuffer(), 0);
+    EXPECT_EQ(boundFramebuffer(), screenFramebuffer());
     EXPECT_EQ(RenderTarget::nestingDepth(), 0);
 
     ASSERT_TRUE(a.bind());
@@ -94,7 +99,7 @@ TEST(RenderTargetStack, NestedBindsUnwindToTheWindow) {
     RenderTarget::unbind();
     EXPECT_EQ(boundFramebuffer(), GLint(a.fbo));
     RenderTarget::unbind();
-    EXPECT_EQ(boundFramebuffer(), 0);
+    EXPECT_EQ(boundFramebuffer(), screenFramebuffer());
     EXPECT_EQ(RenderTarget::nestingDepth(), 0);
 }
 
@@ -110,7 +115,7 @@ TEST(RenderTargetStack, ABindBeyondThirtyTwoIsRefused) {
         RenderTarget::unbind();
     }
     EXPECT_EQ(RenderTarget::nestingDepth(), 0);
-    EXPECT_EQ(boundFramebuffer(), 0);
+    EXPECT_EQ(boundFramebuffer(), screenFramebuffer());
 }
 
 TEST(RenderTargetStack, MissingColourTextureHasNoName) {
@@ -127,7 +132,7 @@ TEST(RenderEffectInto, NullEffectTouchesNothing) {
     target.create(32, 32, 0);
     RenderTarget::renderEffectInto(target, 5, nullptr);
     EXPECT_EQ(viewport(), (std::array<GLint, 4>{10, 20, 30, 40}));
-    EXPECT_EQ(boundFramebuffer(), 0);
+    EXPECT_EQ(boundFramebuffer(), screenFramebuffer());
     EXPECT_EQ(readPixel(15, 25), (Rgba{0, 255, 0, 255}));
 }
 
@@ -140,7 +145,7 @@ TEST(RenderEffectInto, RendersIntoTheTargetAndLeavesItsViewport) {
     RenderTarget::renderEffectInto(target, 77, &effect);
     EXPECT_EQ(log, (std::vector<std::string>{"fx render 77"}));
     EXPECT_EQ(viewport(), (std::array<GLint, 4>{0, 0, 64, 32}));
-    EXPECT_EQ(boundFramebuffer(), 0);
+    EXPECT_EQ(boundFramebuffer(), screenFramebuffer());
 }
 
 TEST(ScreenQuads, PixelQuadStandsOnTheBottomEdge) {

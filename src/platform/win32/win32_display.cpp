@@ -185,6 +185,7 @@ private:
         AdjustWindowRectEx(&outer, style, FALSE, extendedStyle);
         const int x = request.mode == DisplayMode::Window ? CW_USEDEFAULT : 0;
         const int y = request.mode == DisplayMode::Window ? CW_USEDEFAULT : 0;
+        SetLastError(0);  // what the error says must be the window's, not the icon lookup's
         window_ = CreateWindowExA(extendedStyle, className, "quillarven",
                                   style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
                                   outer.right - outer.left, outer.bottom - outer.top, nullptr,

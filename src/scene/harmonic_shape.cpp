@@ -1,16 +1,17 @@
 #include "scene/harmonic_shape.h"
 
-#include <cmath>
+#include "exact_math/exponential.h"
+#include "exact_math/sine_cosine.h"
 
 Vec3 harmonicPoint(double theta, double phi, const HarmonicShape& shape) {
-    const double radius = std::pow(std::sin(shape.phiSinFreq * phi), shape.phiSinPow) +
-                          std::pow(std::cos(shape.phiCosFreq * phi), shape.phiCosPow) +
-                          std::pow(std::sin(shape.thetaSinFreq * theta), shape.thetaSinPow) +
-                          std::pow(std::cos(shape.thetaCosFreq * theta), shape.thetaCosPow);
-    const double sinPhi = std::sin(phi);
-    return {static_cast<float>(radius * sinPhi * std::cos(theta)),
-            static_cast<float>(radius * std::cos(phi)),
-            static_cast<float>(radius * sinPhi * std::sin(theta))};
+    const double radius = exactPow(exactSin(shape.phiSinFreq * phi), shape.phiSinPow) +
+                          exactPow(exactCos(shape.phiCosFreq * phi), shape.phiCosPow) +
+                          exactPow(exactSin(shape.thetaSinFreq * theta), shape.thetaSinPow) +
+                          exactPow(exactCos(shape.thetaCosFreq * theta), shape.thetaCosPow);
+    const double sinPhi = exactSin(phi);
+    return {static_cast<float>(radius * sinPhi * exactCos(theta)),
+            static_cast<float>(radius * exactCos(phi)),
+            static_cast<float>(radius * sinPhi * exactSin(theta))};
 }
 
 Vec3 faceNormal(const Vec3& p, const Vec3& alongTheta, const Vec3& alongPhi) {

@@ -1,6 +1,7 @@
 #include "effects/fade_effect.h"
 
-#include "exact_math/exponential.h"
+#include <cmath>
+
 #include "gfx/gl.h"
 #include "gfx/screen.h"
 
@@ -20,8 +21,8 @@ void FadeEffect::start(uint32_t timeMs) {
 float FadeEffect::alphaAt(uint32_t timeMs) const {
     const float elapsed = static_cast<float>(timeMs - startTimeMs);
     const auto steps = static_cast<uint32_t>(elapsed / static_cast<float>(durationMs) * 255.0f);
-    const auto level = static_cast<float>(exactExp((255.0 - steps) / 255.0));
-    return static_cast<float>(level / exactExp(1.0));
+    const auto level = static_cast<float>(std::exp((255.0 - steps) / 255.0));
+    return static_cast<float>(level / std::exp(1.0));
 }
 
 void FadeEffect::render(uint32_t timeMs) {

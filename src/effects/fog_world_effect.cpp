@@ -1,6 +1,7 @@
 #include "effects/fog_world_effect.h"
 
-#include "exact_math/sine_cosine.h"
+#include <cmath>
+
 #include "gfx/gl.h"
 #include "gfx/texture.h"
 #include "scene/branch.h"
@@ -30,8 +31,8 @@ constexpr float bodyHeight = 5.0f;
 // The swaying camera's eye; it looks at (-7, 5, 0) through the column-layout lookAt, which
 // turns the view the opposite way from the usual look-at and so frames the bodies on the right.
 Vec3 eyeAt(double t) {
-    return {static_cast<float>(3.0 * exactCos(0.0005 * t) - 2.0),
-            static_cast<float>(5.0 + 3.0 * exactSin(0.001 * t)), 20.0f};
+    return {static_cast<float>(3.0 * std::cos(0.0005 * t) - 2.0),
+            static_cast<float>(5.0 + 3.0 * std::sin(0.001 * t)), 20.0f};
 }
 
 // The slow sines that bob, tilt and curl the world. The divisions by 130, 60, 150, 30 and 120
@@ -41,17 +42,17 @@ struct Motion {
         const float s = static_cast<float>(0.04 * t);
         const double w = 0.02 * (0.04 * t);
         const double k = 0.025 * s;
-        spin = static_cast<float>(360.0 * exactSin(w));
-        b1 = static_cast<float>(200.0 * exactSin(0.0125 * s + 3.1) + 100.0 * exactSin(w + 0.5));
-        b2 = static_cast<float>(180.0 * exactSin(0.01 * s + 1.1) + 90.0 * exactSin(w + 0.8));
-        b3 = static_cast<float>(140.0 * exactSin(k + 0.2) +
-                                200.0 * exactSin(s * 0.007692307692307693 + 0.3));
+        spin = static_cast<float>(360.0 * std::sin(w));
+        b1 = static_cast<float>(200.0 * std::sin(0.0125 * s + 3.1) + 100.0 * std::sin(w + 0.5));
+        b2 = static_cast<float>(180.0 * std::sin(0.01 * s + 1.1) + 90.0 * std::sin(w + 0.8));
+        b3 = static_cast<float>(140.0 * std::sin(k + 0.2) +
+                                200.0 * std::sin(s * 0.007692307692307693 + 0.3));
         b4 = static_cast<float>(
-            180.0 * (exactSin(s * 0.016666666666666666 + 2.2) + exactSin(0.00625 * s + 2.3)));
-        b5 = static_cast<float>(190.0 * exactSin(k + 4.2) +
-                                120.0 * exactSin(s * 0.006666666666666667 + 1.3));
-        b6 = 150.0 * exactSin(s * 0.03333333333333333 + 1.0) +
-             90.0 * exactSin(s * 0.008333333333333333 + 3.3);
+            180.0 * (std::sin(s * 0.016666666666666666 + 2.2) + std::sin(0.00625 * s + 2.3)));
+        b5 = static_cast<float>(190.0 * std::sin(k + 4.2) +
+                                120.0 * std::sin(s * 0.006666666666666667 + 1.3));
+        b6 = 150.0 * std::sin(s * 0.03333333333333333 + 1.0) +
+             90.0 * std::sin(s * 0.008333333333333333 + 3.3);
     }
 
     float spin, b1, b2, b3, b4, b5;

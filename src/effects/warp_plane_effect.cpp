@@ -4,8 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "exact_math/exponential.h"
-#include "exact_math/sine_cosine.h"
 #include "gfx/gl.h"
 #include "scene/camera.h"
 #include "texgen/noise_textures.h"
@@ -15,7 +13,7 @@ namespace {
 constexpr int warpTextureSize = 256;
 
 float shadeOf(double amount) {
-    return static_cast<float>(std::min(1.0, exactPow(std::fabs(amount) + 0.7, 6)));
+    return static_cast<float>(std::min(1.0, std::pow(std::fabs(amount) + 0.7, 6)));
 }
 
 void setShade(GridVertex& vertex, float shade, const Vec3& tint) {
@@ -46,18 +44,18 @@ void interferenceWarp(GridMesh& grid, float s, const Vec3& tint) {
     const float k = static_cast<float>(s * 0.08333333333333333);
     const float k2 = 2.0f * k;
     // The rings spread from -c1 and -c2.
-    const double c1x = 0.8 * exactSin(k2) - 0.2;
-    const double c1y = 0.4 * exactCos(1.2 * k) - 0.2;
-    const double c2x = 0.3 * exactCos(k2 + 0.4) + 0.2;
-    const double c2y = 0.3 * exactSin(1.4 * k) + 0.2;
-    const double level = 0.5 * exactCos(0.5 * k) + 0.8;
+    const double c1x = 0.8 * std::sin(k2) - 0.2;
+    const double c1y = 0.4 * std::cos(1.2 * k) - 0.2;
+    const double c2x = 0.3 * std::cos(k2 + 0.4) + 0.2;
+    const double c2y = 0.3 * std::sin(1.4 * k) + 0.2;
+    const double level = 0.5 * std::cos(0.5 * k) + 0.8;
     forInnerVertices(grid, [&](GridVertex& vertex) {
         const double x = vertex.restPosition.x;
         const double y = vertex.restPosition.y;
         const double d1 = std::sqrt((x + c1x) * (x + c1x) + (y + c1y) * (y + c1y));
         const double d2 = std::sqrt((x + c2x) * (x + c2x) + (y + c2y) * (y + c2y));
-        const float b = finiteDivisor(static_cast<float>((level - 0.5 * exactSin(3.0 * d1)) +
-                                                         (level - 0.5 * exactSin(3.0 * d2))));
+        const float b = finiteDivisor(static_cast<float>((level - 0.5 * std::sin(3.0 * d1)) +
+                                                         (level - 0.5 * std::sin(3.0 * d2))));
         vertex.texCoord[0] = vertex.restTexCoord[0] / b + k;
         vertex.texCoord[1] = vertex.restTexCoord[1] / b + k;
         setShade(vertex, shadeOf(b), tint);
@@ -66,7 +64,7 @@ void interferenceWarp(GridMesh& grid, float s, const Vec3& tint) {
 
 void rippleWarp(GridMesh& grid, float s, const Vec3& tint) {
     const float k = static_cast<float>(0.04 * s);
-    const double radius = 0.2 * exactSin(4.0 * k) + 0.4;
+    const double radius = 0.2 * std::sin(4.0 * k) + 0.4;
     forInnerVertices(grid, [&](GridVertex& vertex) {
         const double x = vertex.restPosition.x;
         const double y = vertex.restPosition.y;

@@ -1,8 +1,8 @@
 #include "fluid/fluid_volume.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "exact_math/sine_cosine.h"
 #include "gfx/extensions.h"
 
 FluidVolume::FluidVolume(int n) : gridSize(n), stride(n + 2) {
@@ -90,8 +90,8 @@ void FluidVolume::simulateStep() {
         densitySrc[k] = -0.005f;
     }
     const double simTime = simTimeMs;
-    const auto wobbleX = static_cast<float>(0.3 * exactSin(0.005 * simTime + 0.4));
-    const auto wobbleZ = static_cast<float>(0.3 * exactSin(0.0033333333333333335 * simTime));
+    const auto wobbleX = static_cast<float>(0.3 * std::sin(0.005 * simTime + 0.4));
+    const auto wobbleZ = static_cast<float>(0.3 * std::sin(0.0033333333333333335 * simTime));
     const int n = gridSize;
     addCentreDensity(static_cast<float>(n * n * n * 0.000006));
     Vec3 force(wobbleX, 1.0f, wobbleZ);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "exact_math/sine_cosine.h"
 #include "fluid/fluid2d.h"
 #include "gfx/gl.h"
 
@@ -74,8 +73,8 @@ void writeSources(int32_t elapsedMs) {
         densitySrc[k] = -0.004f;
     }
     densitySrc[n / 2 + side * 4] = static_cast<float>(n * n * 0.002025);
-    velXSrc[n / 2 + side] = static_cast<float>(4.0 * exactSin(0.002 * e));
-    velYSrc[n / 2 + side] = static_cast<float>(50.0 * std::fabs(exactSin(0.001 * e)) + 20.0);
+    velXSrc[n / 2 + side] = static_cast<float>(4.0 * std::sin(0.002 * e));
+    velYSrc[n / 2 + side] = static_cast<float>(50.0 * std::fabs(std::sin(0.001 * e)) + 20.0);
 }
 
 void step() {

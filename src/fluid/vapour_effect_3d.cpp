@@ -1,6 +1,7 @@
 #include "fluid/vapour_effect_3d.h"
 
-#include "exact_math/sine_cosine.h"
+#include <cmath>
+
 #include "gfx/gl.h"
 #include "scene/camera.h"
 #include "scene/point_light.h"
@@ -27,9 +28,9 @@ void setLightAndMaterial() {
 // viewer, so its slices are always drawn back to front.
 void tilt(uint32_t timeMs) {
     const float t = static_cast<float>(timeMs);
-    glRotated(30.0 * exactSin(t * 0.001f + 0.4), 0.0, 0.0, 1.0);
-    glRotated(60.0 * exactSin(t * 0.00083333335f + 1.0), 0.0, 1.0, 0.0);
-    glRotated(30.0 * exactSin(t * 0.00052631577f), 1.0, 0.0, 0.0);
+    glRotated(30.0 * std::sin(t * 0.001f + 0.4), 0.0, 0.0, 1.0);
+    glRotated(60.0 * std::sin(t * 0.00083333335f + 1.0), 0.0, 1.0, 0.0);
+    glRotated(30.0 * std::sin(t * 0.00052631577f), 1.0, 0.0, 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scene/camera.h"
 
-#include "exact_math/sine_cosine.h"
+#include <cmath>
+
 #include "gfx/gl.h"
 #include "scene/vec3.h"
 
@@ -12,11 +13,11 @@ constexpr double halfDegreesToRadians = 0.008726646259971639;
 void perspective(double fovYDeg, double aspect, double zNear, double zFar) {
     const double half = fovYDeg * halfDegreesToRadians;
     const double depth = zFar - zNear;
-    const double sine = exactSin(half);
+    const double sine = std::sin(half);
     if (depth == 0.0 || sine == 0.0 || aspect == 0.0) {
         return;
     }
-    const double cotangent = exactCos(half) / sine;
+    const double cotangent = std::cos(half) / sine;
     GLfloat m[16] = {};
     m[0] = static_cast<GLfloat>(cotangent / aspect);
     m[5] = static_cast<GLfloat>(cotangent);

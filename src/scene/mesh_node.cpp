@@ -1,6 +1,7 @@
 #include "scene/mesh_node.h"
 
-#include "exact_math/sine_cosine.h"
+#include <cmath>
+
 #include "gfx/extensions.h"
 #include "gfx/gl.h"
 #include "gfx/texture.h"
@@ -74,7 +75,7 @@ void MeshNode::render() {
 // The factors are the floats nearest 1/1500, 1/1700 and 1/1900.
 void MeshNode::animate(uint32_t timeMs) {
     const float t = static_cast<float>(timeMs);
-    angleZ = 150.0f * exactSin(t * 0.0006666666595f + 0.4f);
-    angleY = 150.0f * exactSin(t * 0.0005882352707f + 1.0f);
-    angleX = 150.0f * exactSin(t * 0.0005263157655f);
+    angleZ = 150.0f * std::sin(t * 0.0006666666595f + 0.4f);
+    angleY = 150.0f * std::sin(t * 0.0005882352707f + 1.0f);
+    angleX = 150.0f * std::sin(t * 0.0005263157655f);
 }

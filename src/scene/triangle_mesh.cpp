@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exact_math/arcsine.h"
 #include "gfx/extensions.h"
 #include "gfx/gl.h"
 
@@ -25,8 +24,8 @@ void setCorners(MeshTriangle& face, const Vec3& p0, const Vec3& p1, const Vec3& 
 }  // namespace
 
 Vec3 sphereTexCoord(const Vec3& direction) {
-    return {static_cast<float>(exactAsin(direction.x) * perHalfTurn + 0.5),
-            static_cast<float>(exactAsin(direction.y) * perHalfTurn + 0.5), 0.0f};
+    return {static_cast<float>(std::asin(direction.x) * perHalfTurn + 0.5),
+            static_cast<float>(std::asin(direction.y) * perHalfTurn + 0.5), 0.0f};
 }
 
 bool TriangleMesh::buildSphere(int levels) {

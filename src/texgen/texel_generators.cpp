@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "exact_math/exponential.h"
 #include "texgen/random_sequence.h"
 #include "texgen/split_across_threads.h"
 #include "texgen/tileable_noise.h"
@@ -26,7 +25,7 @@ uint8_t levelByte(float level) {
 }  // namespace
 
 float power(float base, float exponent) {
-    return static_cast<float>(exactPow(static_cast<double>(base), static_cast<double>(exponent)));
+    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
 std::vector<uint8_t> greyTexels(const std::vector<float>& levels, int bytesPerTexel) {

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "exact_math/double_double.h"
-#include "exact_math/float_rounding.h"
 #include "exact_math/inverse_factorials.h"
 
 namespace {
@@ -115,16 +114,4 @@ double exactCos(double x) {
         return 1.0;
     }
     return sineOrCosine(x, true).hi;
-}
-
-float exactSin(float x) {
-    const double wide = x;
-    if (outOfRange(wide)) {
-        return static_cast<float>(outOfRangeResult(wide));
-    }
-    // Below 2^-12, sin x differs from x by less than a quarter of a float's ulp.
-    if (std::fabs(wide) < 0x1p-12) {
-        return x;
-    }
-    return nearestFloat(sineOrCosine(wide, false));
 }

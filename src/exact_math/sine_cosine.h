@@ -1,8 +1,8 @@
 #pragma once
 
 // sin and cos that give the same bits on every system: each aims at the correctly rounded
-// result (the double, or float, nearest the true value), computed in double-double arithmetic
-// from IEEE +, -, *, / alone.
+// double (the one nearest the true value), computed in double-double arithmetic from IEEE
+// +, -, *, / alone.
 //
 // Range: |x| < 2^51. The reduction by pi/2 (four-part Cody-Waite, exact products) leaves an
 // absolute error below 2^-105, and the series below 2^-104 relative, so a result can round the
@@ -11,5 +11,3 @@
 // answers; tiny arguments give x (sin) and 1 (cos) as the true values round.
 double exactSin(double x);
 double exactCos(double x);
-// sin of a float, rounded once from the double-double value to the nearest float.
-float exactSin(float x);

@@ -1,6 +1,6 @@
 #include "scene/harmonic_shape.h"
 
-#include "exact_math/exponential.h"
+#include "exact_math/integer_power.h"
 #include "exact_math/sine_cosine.h"
 
 Vec3 harmonicPoint(double theta, double phi, const HarmonicShape& shape) {

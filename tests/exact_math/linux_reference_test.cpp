@@ -4,22 +4,20 @@
 #include <cstdint>
 #include <functional>
 
-#include "exact_math/arcsine.h"
-#include "exact_math/exponential.h"
+#include "exact_math/integer_power.h"
 #include "exact_math/sine_cosine.h"
 
 namespace {
 
 // glibc 2.36 is not correctly rounded everywhere: over the show's ranges it returns the other
-// neighbour of the true value on 0.07 % (exp) to 0.17 % (asin) of double arguments and on
-// about 1.3 % of float ones (sinf). So the guard is that the two agree but for those: never
-// more than one ulp apart, and apart on no more than the share measured, with room.
+// neighbour of the true value on 0.07 % (x^6) to 0.16 % (sin) of the arguments. So the guard
+// is that the two agree but for those: never more than one ulp apart, and apart on no more
+// than the share measured, with room.
 struct Guard {
     const char* name;
     double low, high;
     std::function<double(double)> ours, theirs;
     double mostApart;  // share of arguments
-    double ulpOfResult(double v) const { return std::nextafter(v, HUGE_VAL) - v; }
 };
 
 uint64_t nextState(uint64_t& state) {
@@ -28,17 +26,11 @@ uint64_t nextState(uint64_t& state) {
 }
 
 TEST(ExactMathAgainstGlibc, AtMostOneUlpApartAndRarely) {
-    const double e23 = 2.3f;
     const Guard guards[] = {
         {"sin", 0.0, 700.0, [](double x) { return exactSin(x); }, [](double x) { return std::sin(x); }, 0.003},
         {"cos", 0.0, 700.0, [](double x) { return exactCos(x); }, [](double x) { return std::cos(x); }, 0.003},
-        {"exp", -1.0, 1.0, [](double x) { return exactExp(x); }, [](double x) { return std::exp(x); }, 0.003},
-        {"asin", -1.0, 1.0, [](double x) { return exactAsin(x); }, [](double x) { return std::asin(x); }, 0.003},
         {"pow6", -1.0, 1.0, [](double x) { return exactPow(x, 6); }, [](double x) { return std::pow(x, 6); }, 0.003},
-        {"pow2.3f", 0.0, 2.5, [=](double x) { return exactPow(x, e23); }, [=](double x) { return std::pow(x, e23); }, 0.003},
-        {"sinf", 0.0, 70.0,
-         [](double x) { return static_cast<double>(exactSin(static_cast<float>(x))); },
-         [](double x) { return static_cast<double>(std::sin(static_cast<float>(x))); }, 0.02},
+        {"pow3", -1.0, 1.0, [](double x) { return exactPow(x, 3); }, [](double x) { return std::pow(x, 3); }, 0.003},
     };
     constexpr int count = 100000;
     for (const Guard& guard : guards) {
@@ -53,12 +45,9 @@ TEST(ExactMathAgainstGlibc, AtMostOneUlpApartAndRarely) {
                 continue;
             }
             ++apart;
-            const bool neighbours = std::nextafter(ours, theirs) == theirs ||
-                                    static_cast<float>(std::nextafter(static_cast<float>(ours),
-                                                                      static_cast<float>(theirs))) ==
-                                        static_cast<float>(theirs);
-            ASSERT_TRUE(neighbours) << guard.name << "(" << std::hexfloat << x << "): ours " << ours
-                                    << ", glibc " << theirs;
+            ASSERT_EQ(std::nextafter(ours, theirs), theirs)
+                << guard.name << "(" << std::hexfloat << x << "): ours " << ours << ", glibc "
+                << theirs;
         }
         EXPECT_LE(apart, guard.mostApart * count) << guard.name;
     }

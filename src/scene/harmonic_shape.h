@@ -24,6 +24,24 @@ struct HarmonicShape {
 // both in radians. A negative radius puts the point on the opposite side of the origin.
 Vec3 harmonicPoint(double theta, double phi, const HarmonicShape& shape);
 
+// harmonicPoint's terms of the polar angle alone and of the azimuth alone, for grids that meet
+// each angle at many points: harmonicPoint(azimuthTerms(theta, shape), polarTerms(phi, shape))
+// is harmonicPoint(theta, phi, shape), bit for bit.
+struct PolarTerms {
+    double radius;  // sin(phiSinFreq phi)^phiSinPow + cos(phiCosFreq phi)^phiCosPow
+    double sine;
+    double cosine;
+};
+struct AzimuthTerms {
+    double sineRadius;    // sin(thetaSinFreq theta)^thetaSinPow
+    double cosineRadius;  // cos(thetaCosFreq theta)^thetaCosPow
+    double sine;
+    double cosine;
+};
+PolarTerms polarTerms(double phi, const HarmonicShape& shape);
+AzimuthTerms azimuthTerms(double theta, const HarmonicShape& shape);
+Vec3 harmonicPoint(const AzimuthTerms& azimuth, const PolarTerms& polar);
+
 // Unit normal of the face spanned from p towards the two neighbours; coincident points give a
 // zero normal, never NaN.
 Vec3 faceNormal(const Vec3& p, const Vec3& alongTheta, const Vec3& alongPhi);

@@ -15,8 +15,7 @@ wine_run=$here/../../scripts/wine-run.sh
 scratch=$(mktemp -d)
 export QV_WINEPREFIX=${QV_WINEPREFIX:-$scratch/prefix}
 
-display=:$((80 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     kill "$xvfb" 2>/dev/null || true
@@ -24,8 +23,11 @@ cleanup() {
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-export DISPLAY=$display
-sleep 1
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=:$(head -n 1 "$scratch/display")
 # A managed window would wait for a window manager that is not there when it is destroyed.
 "$wine_run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 WINEPREFIX=$QV_WINEPREFIX wineserver -w

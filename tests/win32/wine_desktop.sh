@@ -18,13 +18,15 @@ stop_wine_desktop() {
 trap 'stop_wine_desktop; exit $failed' EXIT
 
 start_wine_desktop() {
-    local number
-    for number in $(seq 140 199); do
-        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] || break
-    done
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and says which: tests that run side by side never
+    # share one.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=:$number
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=:$(head -n 1 "$work/display")
     export QV_WINEPREFIX=$work/prefix
     for _ in $(seq 50); do
         xdpyinfo >/dev/null 2>&1 && break

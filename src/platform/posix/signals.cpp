@@ -1,30 +1,21 @@
 #include "platform/signals.h"
 
-#include <atomic>
 #include <csignal>
+#include <initializer_list>
+
+#include "platform/signal_record.h"
 
 namespace platform {
 
 namespace {
 
-std::atomic<int> firstCloseSignal{0};
-std::atomic<bool> closeRequested{false};
-std::atomic<FatalSignalHook> fatalHook{nullptr};
-
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
-              std::atomic<FatalSignalHook>::is_always_lock_free);
-
 extern "C" void onCloseSignal(int signal) {
-    int none = 0;
-    firstCloseSignal.compare_exchange_strong(none, signal);
-    closeRequested.store(true);
+    recordCloseSignal(signal);
 }
 
 // Installed with SA_RESETHAND: re-raising after the hook takes the default action.
 extern "C" void onFatalSignal(int signal) {
-    if (const FatalSignalHook hook = fatalHook.exchange(nullptr)) {
-        hook();
-    }
+    runFatalSignalHook();
     raise(signal);
 }
 
@@ -46,18 +37,6 @@ void installSignalHandlers() {
         install(signal, onFatalSignal, SA_RESETHAND | SA_NODEFER);
     }
     install(SIGPIPE, SIG_IGN, 0);
-}
-
-int closeSignal() {
-    return firstCloseSignal.load();
-}
-
-bool takeCloseRequest() {
-    return closeRequested.exchange(false);
-}
-
-void setFatalSignalHook(FatalSignalHook hook) {
-    fatalHook.store(hook);
 }
 
 }  // namespace platform

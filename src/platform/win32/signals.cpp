@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <csignal>
 
+#include "platform/signal_record.h"
 #include "platform/win32/console_control.h"
 
 namespace platform {
@@ -19,35 +19,20 @@ constexpr int terminate = 15;
 // Windows gives a process 5 s after a close event before it ends it.
 constexpr DWORD cleanupWaitMs = 5000;
 
-std::atomic<int> firstCloseSignal{0};
-std::atomic<bool> closeRequested{false};
-std::atomic<FatalSignalHook> fatalHook{nullptr};
 // The thread that installed the handlers: main's, which does the cleanup.
 HANDLE mainThread = nullptr;
-
-void recordClose(int signal) {
-    int none = 0;
-    firstCloseSignal.compare_exchange_strong(none, signal);
-    closeRequested.store(true);
-}
-
-void runFatalHook() {
-    if (const FatalSignalHook hook = fatalHook.exchange(nullptr)) {
-        hook();
-    }
-}
 
 // Access violations, divisions by zero and every other exception nothing handled: the process
 // ends at once with the exception's code as its status, without the system's crash dialog.
 LONG WINAPI onUnhandledException(EXCEPTION_POINTERS*) {
-    runFatalHook();
+    runFatalSignalHook();
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
 // abort() and std::terminate: after the hook the C runtime's own handling ends the process
 // with status 3.
 extern "C" void onAbort(int signal) {
-    runFatalHook();
+    runFatalSignalHook();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -57,15 +42,15 @@ extern "C" void onAbort(int signal) {
 BOOL WINAPI handleConsoleControl(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
-            recordClose(interrupt);
+            recordCloseSignal(interrupt);
             return TRUE;
         case CTRL_BREAK_EVENT:
-            recordClose(terminate);
+            recordCloseSignal(terminate);
             return TRUE;
         case CTRL_CLOSE_EVENT:
         case CTRL_LOGOFF_EVENT:
         case CTRL_SHUTDOWN_EVENT:
-            recordClose(event == CTRL_CLOSE_EVENT ? hangUp : terminate);
+            recordCloseSignal(event == CTRL_CLOSE_EVENT ? hangUp : terminate);
             if (mainThread != nullptr) {
                 WaitForSingleObject(mainThread, cleanupWaitMs);
             }
@@ -86,18 +71,6 @@ void installSignalHandlers() {
     SetConsoleCtrlHandler(handleConsoleControl, TRUE);
     SetUnhandledExceptionFilter(onUnhandledException);
     std::signal(SIGABRT, onAbort);
-}
-
-int closeSignal() {
-    return firstCloseSignal.load();
-}
-
-bool takeCloseRequest() {
-    return closeRequested.exchange(false);
-}
-
-void setFatalSignalHook(FatalSignalHook hook) {
-    fatalHook.store(hook);
 }
 
 }  // namespace platform

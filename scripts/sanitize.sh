@@ -111,7 +111,12 @@ if [ "$which" = all ] || [ "$which" = asan ]; then
     # allocations at exit the leak checker reports and cannot follow past the system's libdbus:
     # they run apart with the leak check off and every other check on. The interactive window's
     # test stays outside, as it always has.
-    once_more_after_tracer run_suite suite -LE '^x_server$'
+    # The captures of whole videos run the show with ffmpeg beside it: there the leak checker's
+    # own scan of the process's dynamic thread-local storage crashes at exit every time (a fault
+    # of the checker, "Tracer caught signal 11" on a DTLS entry it misreads), so they run apart
+    # with the leak check off, like the X-server suite, and every other check on.
+    captures='^Containers/Capture\.'
+    once_more_after_tracer run_suite suite -LE '^x_server$' -E "$captures"
     for log in "$logs/suite.log" "$logs/suite-again.log"; do
         if [ -f "$log" ]; then
             echo "sanitize: $(basename "$log" .log): $(grep -E '^[0-9]+% tests passed' "$log")" >&2
@@ -120,6 +125,8 @@ if [ "$which" = all ] || [ "$which" = asan ]; then
     ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 run_suite x-server -L '^x_server$' \
         -E '^interactive_window$'
     grep -E '^[0-9]+% tests passed' "$logs/x-server.log" >&2
+    ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 run_suite captures -R "$captures"
+    grep -E '^[0-9]+% tests passed' "$logs/captures.log" >&2
     echo "sanitize: the whole show at 30 fps" >&2
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT

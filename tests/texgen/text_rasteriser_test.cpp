@@ -7,39 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "support/text_bitmap.h"
+
 namespace {
 
 constexpr const char* titleFace = "Arial Bold";
-
-// A bitmap as rasteriseText delivers it: four bytes per pixel, bottom row first.
-struct Bitmap {
-    int width;
-    int height;
-    std::vector<uint8_t> pixels;
-
-    Bitmap(int width, int height, uint8_t fill = 0x5A)
-        : width(width), height(height), pixels(static_cast<size_t>(width) * height * 4, fill) {}
-
-    // The grey of pixel (x, y) counted from the top, as the word is laid out.
-    uint8_t grey(int x, int yFromTop) const {
-        return pixels[(static_cast<size_t>(height - 1 - yFromTop) * width + x) * 4];
-    }
-    bool rowInked(int yFromTop) const {
-        for (int x = 0; x < width; ++x) {
-            if (grey(x, yFromTop) != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-Bitmap rasterise(const char* text, int fontHeight, int width, int height) {
-    Bitmap bitmap(width, height);
-    EXPECT_TRUE(
-        platform::rasteriseText(fontHeight, text, titleFace, bitmap.pixels.data(), width, height));
-    return bitmap;
-}
 
 TEST(TextRasteriser, FindsTheTitleFace) {
     std::string error;
@@ -47,14 +19,14 @@ TEST(TextRasteriser, FindsTheTitleFace) {
 }
 
 TEST(TextRasteriser, AnEmptyWordIsAllBlack) {
-    const Bitmap bitmap = rasterise("", 100, 64, 32);
+    const TextBitmap bitmap = rasteriseTitleWord("", 100, 64, 32);
     for (const uint8_t byte : bitmap.pixels) {
         ASSERT_EQ(byte, 0);
     }
 }
 
 TEST(TextRasteriser, GreyPixelsWithTheFourthByteZero) {
-    const Bitmap bitmap = rasterise("Back!", 80, 256, 128);
+    const TextBitmap bitmap = rasteriseTitleWord("Back!", 80, 256, 128);
     int inked = 0;
     for (size_t k = 0; k < bitmap.pixels.size(); k += 4) {
         ASSERT_EQ(bitmap.pixels[k], bitmap.pixels[k + 1]);
@@ -69,7 +41,7 @@ TEST(TextRasteriser, TheCellIsTheFontHeight) {
     // Liberation Sans Bold: cell = 1854 ascent + 434 descent units, so at height 100 the
     // baseline lies round(100 * 1854 / 2288) = 81 rows below the top: an "H" stands on row 80,
     // and its cap height of 1409 units at about 90 pixels per em is 62 rows.
-    const Bitmap bitmap = rasterise("H", 100, 128, 128);
+    const TextBitmap bitmap = rasteriseTitleWord("H", 100, 128, 128);
     EXPECT_TRUE(bitmap.rowInked(80));
     EXPECT_FALSE(bitmap.rowInked(81));
     EXPECT_TRUE(bitmap.rowInked(19));
@@ -77,8 +49,8 @@ TEST(TextRasteriser, TheCellIsTheFontHeight) {
 }
 
 TEST(TextRasteriser, AWordWiderThanTheBitmapIsCutAtItsRightEdge) {
-    const Bitmap narrow = rasterise("QUILLARVEN", 70, 100, 80);
-    const Bitmap wide = rasterise("QUILLARVEN", 70, 512, 80);
+    const TextBitmap narrow = rasteriseTitleWord("QUILLARVEN", 70, 100, 80);
+    const TextBitmap wide = rasteriseTitleWord("QUILLARVEN", 70, 512, 80);
     bool lastColumnInked = false;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < 100; ++x) {
@@ -94,11 +66,11 @@ TEST(TextRasteriser, AWordWiderThanTheBitmapIsCutAtItsRightEdge) {
 // the cell's first 64 rows lie above the cap height (the "I" starts some 5800 rows down), and
 // at 600 the "I" reaches from row 117 down past the bitmap's end.
 TEST(TextRasteriser, AHugeFontHeightIsRasterisedOnlyInsideTheBitmap) {
-    const Bitmap huge = rasterise("IW", 30000, 64, 64);
+    const TextBitmap huge = rasteriseTitleWord("IW", 30000, 64, 64);
     for (int y = 0; y < 64; ++y) {
         EXPECT_FALSE(huge.rowInked(y)) << y;
     }
-    const Bitmap tall = rasterise("I", 600, 128, 256);
+    const TextBitmap tall = rasteriseTitleWord("I", 600, 128, 256);
     EXPECT_FALSE(tall.rowInked(115));
     EXPECT_TRUE(tall.rowInked(120));
     EXPECT_TRUE(tall.rowInked(255));

@@ -5,40 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/text_bitmap.h"
+
 namespace {
 
 constexpr const char* titleFace = "Arial Bold";
-
-// A bitmap as rasteriseText delivers it: four bytes per pixel, bottom row first, filled with a
-// byte GDI never writes so that untouched pixels show.
-struct Bitmap {
-    int width;
-    int height;
-    std::vector<uint8_t> pixels;
-
-    Bitmap(int width, int height)
-        : width(width), height(height), pixels(static_cast<size_t>(width) * height * 4, 0x5A) {}
-
-    // The blue byte of pixel (x, y) counted from the top, as the word is laid out.
-    uint8_t grey(int x, int yFromTop) const {
-        return pixels[(static_cast<size_t>(height - 1 - yFromTop) * width + x) * 4];
-    }
-    bool rowInked(int yFromTop) const {
-        for (int x = 0; x < width; ++x) {
-            if (grey(x, yFromTop) != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-Bitmap rasterise(const char* text, int fontHeight, int width, int height) {
-    Bitmap bitmap(width, height);
-    EXPECT_TRUE(
-        platform::rasteriseText(fontHeight, text, titleFace, bitmap.pixels.data(), width, height));
-    return bitmap;
-}
 
 // GDI's font mapper stands in for any face it lacks, so a name it has never heard of is found.
 TEST(GdiTextRasteriser, FindsTheTitleFaceAndStandsInForAnUnknownOne) {
@@ -50,7 +21,7 @@ TEST(GdiTextRasteriser, FindsTheTitleFaceAndStandsInForAnUnknownOne) {
 }
 
 TEST(GdiTextRasteriser, AWordIsGreyOnBlackWithTheFourthByteZero) {
-    const Bitmap bitmap = rasterise("Back!", 80, 256, 128);
+    const TextBitmap bitmap = rasteriseTitleWord("Back!", 80, 256, 128);
     int inked = 0;
     int white = 0;
     for (size_t k = 0; k < bitmap.pixels.size(); k += 4) {
@@ -69,7 +40,7 @@ TEST(GdiTextRasteriser, AWordIsGreyOnBlackWithTheFourthByteZero) {
 // 80. Its cap height, some 62 rows, starts near row 19; GDI's hinting may round it a row or two.
 // Counted from the top as the word is laid out, the first rows of `out` being the bottom ones.
 TEST(GdiTextRasteriser, TheCellIsTheFontHeightWithTheBottomRowFirst) {
-    const Bitmap bitmap = rasterise("H", 100, 128, 128);
+    const TextBitmap bitmap = rasteriseTitleWord("H", 100, 128, 128);
     EXPECT_TRUE(bitmap.rowInked(80));
     EXPECT_FALSE(bitmap.rowInked(81));
     EXPECT_TRUE(bitmap.rowInked(21));
@@ -84,7 +55,7 @@ TEST(GdiTextRasteriser, NothingToDrawIsAllBlack) {
         int fontHeight;
     } cases[] = {{"", 80}, {"Back!", 0}, {"Back!", -60}};
     for (const auto& c : cases) {
-        const Bitmap bitmap = rasterise(c.text, c.fontHeight, 64, 32);
+        const TextBitmap bitmap = rasteriseTitleWord(c.text, c.fontHeight, 64, 32);
         for (size_t k = 0; k < bitmap.pixels.size(); ++k) {
             ASSERT_EQ(bitmap.pixels[k], 0) << '"' << c.text << "\" at " << c.fontHeight << ": " << k;
         }
@@ -94,8 +65,8 @@ TEST(GdiTextRasteriser, NothingToDrawIsAllBlack) {
 // At 70 pixels the "U" spans about columns 55 to 90, so a bitmap 72 wide cuts through it.
 TEST(GdiTextRasteriser, AWordWiderThanTheBitmapIsCutAtItsRightEdge) {
     const int narrowWidth = 72;
-    const Bitmap narrow = rasterise("QUILLARVEN", 70, narrowWidth, 80);
-    const Bitmap wide = rasterise("QUILLARVEN", 70, 512, 80);
+    const TextBitmap narrow = rasteriseTitleWord("QUILLARVEN", 70, narrowWidth, 80);
+    const TextBitmap wide = rasteriseTitleWord("QUILLARVEN", 70, 512, 80);
     bool lastColumnInked = false;
     for (int y = 0; y < 80; ++y) {
         for (int x = 0; x < narrowWidth; ++x) {

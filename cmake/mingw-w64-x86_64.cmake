@@ -15,3 +15,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
+
+# Wine shows the Unix root as drive Z:. The tests hand built programs to cmd.exe by this
+# drive's name: a path that starts with "/" is not a program name on Windows, and Wine's cmd.exe
+# once failed to find one.
+set(QV_TEST_DRIVE "Z:")

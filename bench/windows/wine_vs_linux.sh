@@ -5,6 +5,8 @@
 # row per scene with the median of each build over the rounds and their ratio (Wine / Linux),
 # and the start-ups with their difference. Each run is the whole 94-second show, in a 640x480
 # window, without sound.
+# For scale, the script also times a process that only prints its version on each system: what
+# a process's start and end cost there before any window or driver.
 # A Windows desktop always has its shell running; under Wine the first window of a session
 # starts the desktop's process (some 150 ms) and the last process to leave ends it. A
 # program kept open through the runs (Notepad) holds the desktop, so each run's start-up is
@@ -49,6 +51,20 @@ for round in $(seq "$rounds"); do
     run linux "$round" "$linux_show"
     run wine "$round" "$wine_run" "$windows_show"
 done
+# Milliseconds of wall time of one run of a command, its output discarded.
+wall_ms() {
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo $(((end - start) / 1000000))
+}
+# Both go through scripts/wine-run.sh, the Linux build's with env in Wine's place, so that the
+# wrapper's own few milliseconds of bash count on both sides.
+for _ in $(seq $((rounds * 5))); do
+    echo "linux $(QV_WINE=env wall_ms "$wine_run" "$linux_show" --version)" >>"$scratch/version.txt"
+    echo "wine $(wall_ms "$wine_run" "$windows_show" --version)" >>"$scratch/version.txt"
+done
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # One line per run and row: build, row name, value (the start-up in seconds, a scene's fps).
@@ -81,4 +97,11 @@ rows() {  # rows NAME
         }
         l = median(values["linux", "start-up"]); w = median(values["wine", "start-up"])
         printf "start-up: Linux %.3f s, Wine %.3f s, difference %+.0f ms\n", l, w, (w - l) * 1000
+    }'
+sort -k2,2n "$scratch/version.txt" | awk '
+    { ms[$1] = ms[$1] " " $2; n[$1]++ }
+    END {
+        for (build in n) { split(substr(ms[build], 2), v, " "); median[build] = v[int((n[build] + 1) / 2)] }
+        printf "a process that only prints its version: Linux %d ms, Wine %d ms, difference %+d ms\n",
+               median["linux"], median["wine"], median["wine"] - median["linux"]
     }'

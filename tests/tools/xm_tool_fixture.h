@@ -27,7 +27,11 @@ inline ToolRun run(const std::string& arguments, const std::string& environment 
 
 // A path as one word of a command line, in double quotes, which both sh and cmd.exe take.
 inline std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    // Appended rather than "\"" + ...: MinGW's GCC 12 warns falsely (-Wrestrict) on that.
+    std::string word(1, '"');
+    word += path.string();
+    word += '"';
+    return word;
 }
 
 inline std::vector<uint8_t> readFile(const fs::path& path) {

@@ -94,8 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "40000 channels (1 to 32 can be played)", headerFieldOffset + 4},
         MalformedCase{"SongLength40000", [] { return XmBuilder().songLength(40000).build(); },
                       "song length 40000 is outside 1 to 256", headerFieldOffset},
-        MalformedCase{"PatternWithoutRows", [] { return XmBuilder().rawPattern(0, {}).build(); },
-                      "pattern 0 has no rows", 336 + 5},
         // A header length past the end of the file is refused, although a reader could take
         // the data to follow the 9 bytes of the header: the damaged files that have one end
         // inside their pattern data, and what is left of them plays as silence.

@@ -16,6 +16,6 @@ struct PatternCell {
 // Rows of cells, row by row: the cell of (row, channel) is at row * channelCount + channel.
 struct Pattern {
     int rowCount;
-    int fileRowCount;  // what the file says: more than rowCount when rows were dropped
+    int fileRowCount;  // what the file says: more than rowCount when rows were dropped, 0 for 64
     PatternCell* cells;
 };

@@ -23,7 +23,9 @@ constexpr int patternHeaderBytes = 9;
 // versions below 0x0104 are read as 0x0104: what they hold is not known here.
 constexpr uint16_t instrumentsFirstVersion = 0x0102;
 constexpr int oldPatternHeaderBytes = 8;
-constexpr int missingPatternRows = 64;
+// The rows of a new pattern in the tracker: what an order naming a pattern the file does not
+// hold plays, and what a pattern header of 0 rows plays.
+constexpr int defaultPatternRows = 64;
 constexpr int keyOffInFile = 97;
 constexpr int highestNote = 96;
 constexpr int highestInstrument = 128;
@@ -143,9 +145,9 @@ bool SongParser::parsePatterns() {
     // Order entries may name patterns the file does not hold: those play as empty rows.
     for (int index = filePatternCount_; index < used; ++index) {
         Pattern& pattern = module_.patterns[index];
-        pattern.rowCount = missingPatternRows;
-        pattern.fileRowCount = missingPatternRows;
-        pattern.cells = new PatternCell[missingPatternRows * module_.channelCount]{};
+        pattern.rowCount = defaultPatternRows;
+        pattern.fileRowCount = defaultPatternRows;
+        pattern.cells = new PatternCell[defaultPatternRows * module_.channelCount]{};
     }
     return true;
 }
@@ -172,8 +174,6 @@ bool SongParser::parsePattern(Pattern& pattern, int index) {
         reader_.fail(counted("pattern", index) + ": header length " + std::to_string(headerLength) +
                          " does not fit the file",
                      start);
-    } else if (rows < 1) {
-        reader_.fail(counted("pattern", index) + " has no rows", start + 5);
     } else if (!reader_.fits(dataStart, packedSize)) {
         reader_.fail(counted("pattern", index) + ": its " + std::to_string(packedSize) +
                          " bytes of data run past the end of the file",
@@ -182,10 +182,11 @@ bool SongParser::parsePattern(Pattern& pattern, int index) {
     if (reader_.failed()) {
         return false;
     }
-    // The tracker writes 256 rows at most, later trackers up to Module::maxRows; the rows of a
-    // longer pattern past that are read past, as openmpt123 plays it.
+    // The tracker writes 1 to 256 rows, later trackers up to Module::maxRows; the rows of a
+    // longer pattern past that are read past, as openmpt123 plays it. A header of 0 rows plays
+    // 64, its packed data filling them, as openmpt123 plays it.
     pattern.fileRowCount = rows;
-    pattern.rowCount = std::min(rows, Module::maxRows);
+    pattern.rowCount = rows == 0 ? defaultPatternRows : std::min(rows, Module::maxRows);
     const int cellCount = pattern.rowCount * module_.channelCount;
     pattern.cells = new PatternCell[cellCount]{};
     if (packedSize != 0) {

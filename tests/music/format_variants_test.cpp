@@ -12,7 +12,7 @@
 
 // Files that trackers other than the original one saved, or that its older versions saved:
 // samples packed as 4-bit ADPCM or marked stereo, more than 16 samples in an instrument,
-// patterns of more than 256 rows, the layout of format version 0x0102.
+// patterns of more than 256 rows or of 0 rows, the layout of format version 0x0102.
 namespace {
 
 using xm::Cell;
@@ -220,6 +220,32 @@ TEST(LongPatterns, ALoopPastRow255ReturnsToItsOwnRow) {
     ASSERT_NE(song, nullptr);
     song->profile = &trackerProfile();
     EXPECT_EQ(framesOfPasses(*song, 1, int64_t{1} << 40), 302 * 882);
+}
+
+// A header of 0 rows plays the 64 rows of a new pattern, and its packed data fills them: a
+// note on row 63 is kept, one on row 64 falls past them. At one tick a row of 882 frames the
+// pass lasts those 64 rows and the 2 of the pattern behind it, found past all the data.
+TEST(Loader, APatternOfZeroRowsPlays64RowsThatItsDataFills) {
+    std::vector<uint8_t> packed(65, 0x80);
+    packed[63] = 0x81;
+    packed.insert(packed.begin() + 64, 37);
+    packed[65] = 0x81;
+    packed.insert(packed.begin() + 66, 49);
+    LoadedSong song = loadBytes(XmBuilder()
+                                    .speed(1)
+                                    .orders({0, 1})
+                                    .rawPattern(0, packed)
+                                    .pattern(2, {{.note = 25}})
+                                    .build());
+    ASSERT_NE(song, nullptr);
+    const Pattern& pattern = song->patterns[0];
+    EXPECT_EQ(pattern.fileRowCount, 0);
+    ASSERT_EQ(pattern.rowCount, 64);
+    EXPECT_EQ(pattern.cells[62].note, 0);
+    EXPECT_EQ(pattern.cells[63].note, 37);
+    EXPECT_EQ(song->patterns[1].cells[0].note, 25);
+    song->profile = &trackerProfile();
+    EXPECT_EQ(framesOfPasses(*song, 1, int64_t{1} << 40), (64 + 2) * 882);
 }
 
 // Version 0x0102 keeps the headers of all instruments first, then patterns whose row count is

@@ -66,12 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"HugeHeaderSize",
                       [] { return XmBuilder().headerSize(0xFFFFFFF0u).pattern(1).build(); },
                       "header size 4294967280 does not fit the file", 60},
+        // A song of no orders has nothing to play: openmpt123 renders 0.1 s of silence or
+        // refuses the file, xmp renders nothing.
         MalformedCase{"SongLengthZero", [] { return XmBuilder().songLength(0).build(); },
                       "song length 0 is outside 1 to 256", headerFieldOffset},
         MalformedCase{"SongLengthAbove256", [] { return XmBuilder().songLength(300).build(); },
                       "song length 300 is outside 1 to 256", headerFieldOffset},
         // Two order bytes fit a header of 22 bytes; the real-world file behind this case would
-        // otherwise play its pattern data as orders.
+        // otherwise play its pattern data as orders. openmpt123 and xmp refuse that file, whose
+        // 210 orders would run past its end; where the bytes behind the header exist, each
+        // plays them as orders, to lengths that differ from each other.
         MalformedCase{"SongLengthBeyondTheOrdersTheHeaderHolds",
                       [] { return XmBuilder().headerSize(22).songLength(210).build(); },
                       "song length 210 is more than the 2 orders the header holds",
@@ -94,8 +98,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "40000 channels (1 to 32 can be played)", headerFieldOffset + 4},
         MalformedCase{"SongLength40000", [] { return XmBuilder().songLength(40000).build(); },
                       "song length 40000 is outside 1 to 256", headerFieldOffset},
-        MalformedCase{"PatternWithoutRows", [] { return XmBuilder().rawPattern(0, {}).build(); },
-                      "pattern 0 has no rows", 336 + 5},
         // A header length past the end of the file is refused, although a reader could take
         // the data to follow the 9 bytes of the header: the damaged files that have one end
         // inside their pattern data, and what is left of them plays as silence.

@@ -77,10 +77,11 @@ TEST_F(XmTool, InfoNamesWhatTheTrackerCouldNotHaveSaved) {
                     .channels(3)
                     .speed(32)
                     .bpm(31)
-                    .orders({0, 1, 2})
+                    .orders({0, 1, 2, 3})
                     .pattern(256)
                     .pattern(257)
                     .pattern(1025)
+                    .pattern(0)
                     .instrument(plain)
                     .instrument(many)
                     .instrument(fast)
@@ -99,6 +100,8 @@ TEST_F(XmTool, InfoNamesWhatTheTrackerCouldNotHaveSaved) {
               "not from the tracker: bpm 31 (outside 32 to 255)\n"
               "not from the tracker: 2 patterns of more than 256 rows (the first: pattern 1, "
               "257 rows)\n"
+              "not from the tracker: 1 pattern of 0 rows (the first: pattern 3, 0 rows, 64 "
+              "played)\n"
               "not from the tracker: 1 instrument of more than 16 samples (the first: "
               "instrument 2, 34 samples, 32 played)\n"
               "not from the tracker: 2 instruments with a fadeout above 0xFFF (the first: "

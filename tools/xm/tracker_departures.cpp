@@ -57,12 +57,16 @@ void printTrackerDepartures(const Module& module, std::ostream& out) {
             << trackerHighestBpm << ")\n";
     }
     Finding longPatterns{"pattern", "of more than 256 rows"};
+    Finding emptyPatterns{"pattern", "of 0 rows"};
     for (int p = 0; p < module.patternCount; ++p) {
         const Pattern& pattern = module.patterns[p];
+        const std::string rows = "pattern " + std::to_string(p) + ", " +
+                                 std::to_string(pattern.fileRowCount) + " rows" +
+                                 playedPart(pattern.fileRowCount, pattern.rowCount);
         if (pattern.fileRowCount > trackerRows) {
-            longPatterns.add("pattern " + std::to_string(p) + ", " +
-                             std::to_string(pattern.fileRowCount) + " rows" +
-                             playedPart(pattern.fileRowCount, pattern.rowCount));
+            longPatterns.add(rows);
+        } else if (pattern.fileRowCount == 0) {
+            emptyPatterns.add(rows);
         }
     }
     Finding manySamples{"instrument", "of more than 16 samples"};
@@ -94,7 +98,8 @@ void printTrackerDepartures(const Module& module, std::ostream& out) {
             }
         }
     }
-    for (const Finding* finding : {&longPatterns, &manySamples, &fastFades, &adpcm, &stereo}) {
+    for (const Finding* finding :
+         {&longPatterns, &emptyPatterns, &manySamples, &fastFades, &adpcm, &stereo}) {
         print(*finding, out);
     }
 }

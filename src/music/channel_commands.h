@@ -44,7 +44,10 @@ void applyGlissando(CommandContext& context);
 void runVibrato(ChannelState& channel);
 // The vibrato's position moved on by its speed, the pitch left as it is.
 void advanceVibrato(ChannelState& channel);
-// The channel's vibrato where it stands, without moving on: its row tick.
-void applyVibrato(ChannelState& channel);
+// The vibrato's row tick: the pitch its last tick gave is held, the wave does not move.
+void holdVibrato(ChannelState& channel);
 // The waveform of a vibrato or tremolo at position 0..63, -255..255.
 int oscillatorValue(const Oscillator& oscillator);
+// The tracker's ramp at position 0..63: 8 a position up from 0 over each half, the second
+// half below 0, flipped (255 less it) while flipPosition is in its second half.
+int rampValue(int position, int flipPosition);

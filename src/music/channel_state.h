@@ -15,13 +15,14 @@ struct EnvelopeState {
     uint8_t held;  // has waited at its sustain point
 };
 
-// A vibrato or tremolo: its speed, depth, waveform (bit 2 keeps the position on a new note)
-// and position 0..63.
+// A vibrato or tremolo: its speed, depth, waveform (bit 2 keeps the position on a new note),
+// position 0..63, and the offset its last tick gave, which the next row tick holds.
 struct Oscillator {
     uint8_t speed;
     uint8_t depth;
     uint8_t waveform;
     uint8_t position;
+    int output;
 };
 
 // What the replay engine keeps per pattern channel.

@@ -43,7 +43,7 @@ void tonePortamentoVolumeSlideOtherTicks(CommandContext& context, int parameter)
 
 void vibratoVolumeSlideRowTick(CommandContext& context, int parameter) {
     volumeSlideRowTick(context, parameter);
-    applyVibrato(context.channel);
+    holdVibrato(context.channel);
 }
 
 void vibratoVolumeSlideOtherTicks(CommandContext& context, int parameter) {
@@ -51,14 +51,23 @@ void vibratoVolumeSlideOtherTicks(CommandContext& context, int parameter) {
     volumeSlideOtherTicks(context, parameter);
 }
 
+// The row tick holds the volume the last tick gave, the wave does not move.
 void tremoloRowTick(CommandContext& context, int parameter) {
-    rememberNibbles(context.channel.tremolo, parameter);
+    ChannelState& channel = context.channel;
+    rememberNibbles(channel.tremolo, parameter);
+    channel.volumeOffset += channel.tremolo.output;
+    channel.updateFlags |= ChannelState::updateVolume;
 }
 
+// The tracker's tremolo ramp flips by the vibrato's position, not its own (TremoloVibrato.xm).
 void tremoloOtherTicks(CommandContext& context, int) {
     ChannelState& channel = context.channel;
     Oscillator& tremolo = channel.tremolo;
-    channel.volumeOffset += oscillatorValue(tremolo) * tremolo.depth / 64;
+    const int value = (tremolo.waveform & 3) == 1
+                          ? rampValue(tremolo.position, channel.vibrato.position)
+                          : oscillatorValue(tremolo);
+    tremolo.output = value * tremolo.depth / 64;
+    channel.volumeOffset += tremolo.output;
     tremolo.position = static_cast<uint8_t>((tremolo.position + tremolo.speed) % 64);
     channel.updateFlags |= ChannelState::updateVolume;
 }

@@ -36,8 +36,10 @@ void resetVolumeAndPanning(ChannelState& channel, const Sample& sample) {
     channel.updateFlags |= ChannelState::updatePanning;
 }
 
-// A note restarts the vibrato and tremolo where their waveform's bit 2 is clear.
+// A note restarts the vibrato and tremolo where their waveform's bit 2 is clear; its pitch
+// holds nothing of the vibrato's last tick.
 void restartOscillators(ChannelState& channel) {
+    channel.vibrato.output = 0;
     if (!(channel.vibrato.waveform & 4)) {
         channel.vibrato.position = 0;
     }

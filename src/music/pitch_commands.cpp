@@ -82,23 +82,29 @@ int oscillatorValue(const Oscillator& oscillator) {
     }
 }
 
+int rampValue(int position, int flipPosition) {
+    const int half = oscillatorPositions / 2;
+    const int rise = (position % half) * 8;
+    const int magnitude = flipPosition % oscillatorPositions < half ? rise : 255 - rise;
+    return position % oscillatorPositions < half ? magnitude : -magnitude;
+}
+
 namespace {
 
 // The vibrato's wave at its position, in period units (positive lowers the pitch): the first
-// half of every waveform lowers it, and the ramp falls from the note over the first half and
-// from the top over the second.
+// half of every waveform lowers it; the ramp flips by its own position, so it falls from the
+// note over the first half and from the top over the second.
 int vibratoPeriodValue(const Oscillator& vibrato) {
-    const int position = vibrato.position % oscillatorPositions;
     if ((vibrato.waveform & 3) == 1) {
-        return position < 32 ? position * 8 : (position - 32) * 8 - 255;
+        return rampValue(vibrato.position, vibrato.position);
     }
     return oscillatorValue(vibrato);
 }
 
 }  // namespace
 
-void applyVibrato(ChannelState& channel) {
-    channel.periodOffset -= vibratoPeriodValue(channel.vibrato) * channel.vibrato.depth / 32;
+void holdVibrato(ChannelState& channel) {
+    channel.periodOffset -= channel.vibrato.output;
     channel.updateFlags |= ChannelState::updatePitch;
 }
 
@@ -108,7 +114,10 @@ void advanceVibrato(ChannelState& channel) {
 }
 
 void runVibrato(ChannelState& channel) {
-    applyVibrato(channel);
+    Oscillator& vibrato = channel.vibrato;
+    vibrato.output = vibratoPeriodValue(vibrato) * vibrato.depth / 32;
+    channel.periodOffset -= vibrato.output;
+    channel.updateFlags |= ChannelState::updatePitch;
     advanceVibrato(channel);
 }
 
@@ -197,7 +206,7 @@ void tonePortamentoOtherTicks(CommandContext& context, int) {
 
 void vibratoRowTick(CommandContext& context, int parameter) {
     rememberNibbles(context.channel.vibrato, parameter);
-    applyVibrato(context.channel);
+    holdVibrato(context.channel);
 }
 
 void vibratoOtherTicks(CommandContext& context, int) {

@@ -120,6 +120,10 @@ void processRow(Module& module) {
         if (command.rowTick && !profileIgnores(*module.profile, cell.effect, cell.parameter)) {
             command.rowTick(context, cell.parameter);
         }
+        // What the vibrato and tremolo held is this row tick's only: a row without them
+        // starts the next from nothing.
+        channel.vibrato.output = 0;
+        channel.tremolo.output = 0;
         samples[index] = selection.sample;
     }
     updateVoices(module, samples);

@@ -34,6 +34,7 @@ void slides(ChannelState& channel, uint8_t value) {
 void setChannelVolume(ChannelState& channel, int volume) {
     channel.volume = volume;
     channel.tremorSilenced = 0;
+    channel.tremolo.output = 0;
     channel.updateFlags |= ChannelState::updateVolume;
 }
 

@@ -199,19 +199,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {{.note = noteC4, .instrument = 1, .volume = 0xB8, .effect = 0x4,
                    .parameter = 0x48}},
                  {4608, 4632, 4666, 4666}},
-        // E42 selects the square wave: 255 * 8 / 32 from the row tick on, which plays the wave
-        // where it stands.
+        // E42 selects the square wave: 255 * 8 / 32 from the first other tick on; the row tick
+        // holds the pitch of the row before, which had no vibrato.
         TickCase{"VibratoSquare", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x42},
                   {.effect = 0x4, .parameter = 0x48}},
-                 {4608, 4608, 4608, 4608, 4671, 4671, 4671, 4671}},
+                 {4608, 4608, 4608, 4608, 4608, 4671, 4671, 4671}},
         // E41's ramp at speed 8: 8 a position down from the note to position 31, then from the
-        // top (-255 at 32) down again. 600 goes on from position 24 on its row tick.
+        // top (-255 at 32) down again. 600's row tick holds position 16's pitch, and its other
+        // ticks go on from position 24.
         TickCase{"VibratoRampThroughVibratoAndVolumeSlide", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x41},
                   {.effect = 0x4, .parameter = 0x88},
                   {.effect = 0x6}},
-                 {4608, 4608, 4608, 4608, 4608, 4608, 4624, 4640, 4656, 4656, 4545, 4561}},
+                 {4608, 4608, 4608, 4608, 4608, 4608, 4624, 4640, 4640, 4656, 4545, 4561}},
+        // A row tick of 448 holds the pitch of the last tick (position 4: 97 * 8 / 32 = 24) and
+        // the wave moves on after it (positions 8 and 12: 45 and 58); a note drops what was
+        // held and restarts the wave (VibratoWaveforms.xm's recording).
+        TickCase{"VibratoRowTickHoldsTheLastTicksPitch", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x4, .parameter = 0x48},
+                  {.effect = 0x4, .parameter = 0x48},
+                  {.note = noteC4, .effect = 0x4, .parameter = 0x48}},
+                 {4608, 4608, 4632, 4632, 4653, 4666, 4608, 4608, 4632}},
         // E5x sets the finetune (x - 8) * 16 for the row's note: E50 is -128, 64 units down.
         TickCase{"SetFinetune", tracker, 1,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x50}},
@@ -331,6 +340,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {{.note = noteC4, .instrument = 1, .volume = 0x30, .effect = 0x7,
                    .parameter = 0x48}},
                  {32, 32, 44, 54}},
+        // The row tick holds the volume of the last tick (position 4: +12), and the wave moves
+        // on after it: positions 8 and 12 give 180 and 235 of 255, +22 and +29
+        // (TremoloWaveforms.xm's recording).
+        TickCase{"TremoloRowTickHoldsTheLastTicksVolume", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0x30, .effect = 0x7,
+                   .parameter = 0x48},
+                  {.effect = 0x7, .parameter = 0x48}},
+                 {32, 32, 44, 44, 54, 61}},
+        // E71's ramp rises 8 a position from 0 over each half of the wave, the second half
+        // below 32: positions 0 to 24 give +0, +8, +16, +24 and 32 to 56 -0 to -24.
+        TickCase{"TremoloRamp", tracker, 5,
+                 {{.note = noteC4, .instrument = 1, .volume = 0x30, .effect = effectE,
+                   .parameter = 0x71},
+                  {.effect = 0x7, .parameter = 0x88},
+                  {.effect = 0x7, .parameter = 0x88}},
+                 {32, 32, 32, 32, 32, 32, 32, 40, 48, 56, 56, 32, 24, 16, 8}},
+        // While the vibrato stands in its second half (480 moves it to 32 at depth 0), the
+        // tremolo's ramp is flipped, 255 less it: +31, +23, +15, +7, then -31 to -7
+        // (TremoloVibrato.xm's recording).
+        TickCase{"TremoloRampFlipsByTheVibratosPosition", tracker, 5,
+                 {{.note = noteC4, .instrument = 1, .volume = 0x30, .effect = 0x4,
+                   .parameter = 0x80},
+                  {.effect = effectE, .parameter = 0x71},
+                  {.effect = 0x7, .parameter = 0x88},
+                  {.effect = 0x7, .parameter = 0x88}},
+                 {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 63, 55, 47, 39, 39, 1, 9, 17, 25}},
         // T11 counts the other ticks: on for 2, off for 2. The row tick keeps the silence, and
         // T00 goes on from the memory where the count stopped.
         TickCase{"Tremor", tracker, 4,

@@ -35,6 +35,7 @@ const PlaybackProfile& showProfile() {
         .zeroSpeedPlays = true,
         .keyOffBesideNumberKeepsEnvelopes = false,
         .noteBelowTheRangeKeepsPitch = false,
+        .notesOutsideTheRangeAreNone = false,
         .breakBesideLoopLeavesPattern = false,
         .wholeHertzFrequencies = true,
         .refreshesVoicesEveryTick = false,
@@ -71,6 +72,8 @@ const PlaybackProfile& trackerProfile() {
         // (ft2_tremor_reset.xm), the envelope too (RetrigFade.xm's recording).
         .keyOffBesideNumberKeepsEnvelopes = true,
         .noteBelowTheRangeKeepsPitch = true,
+        // ft2_note_range.xm: "Notes >A#9, <B--1 act as if there is no key."
+        .notesOutsideTheRangeAreNone = true,
         .breakBesideLoopLeavesPattern = true,
         .wholeHertzFrequencies = false,
         .refreshesVoicesEveryTick = true,

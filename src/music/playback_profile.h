@@ -47,6 +47,9 @@ struct PlaybackProfile {
     // A note one below the lowest (real note -1, B-(-1)) restarts the sample at the pitch
     // the channel had, instead of playing the lowest note.
     bool noteBelowTheRangeKeepsPitch;
+    // A new note whose real note is below -1 or above 118 (A#9) is taken as none, and an
+    // instrument number beside it as one without a note, instead of playing the nearest note.
+    bool notesOutsideTheRangeAreNone;
     // A jump or break on a row where a pattern loop jumps back leaves the pattern all the
     // same, to the row the later of them in channel order names (a loop its start), instead of
     // being overruled by the loop.

@@ -64,7 +64,7 @@ void runInstrument(const Module& module, ChannelState& channel, const Instrument
         channel.updateFlags |= ChannelState::updateVolume;
     }
     if (channel.keyOff) {
-        channel.fadeoutVolume = std::max(0, channel.fadeoutVolume - instrument.fadeout);
+        channel.fadeoutVolume = std::max(0, channel.fadeoutVolume - channel.fadeoutRate);
         channel.updateFlags |= ChannelState::updateVolume;
     }
     if (!module.profile->instrumentModulation) {

@@ -135,8 +135,9 @@ CellReading readCell(const Module& module, const ChannelState& channel, const Pa
 
 // In the tracker an instrument number without a note, beside a key-off or a note outside the
 // range too, resets the playing instrument (ft2_no_note_ins_envelope.xm), and the next note
-// without a number plays it (ft2_envelope_invalid_ins.xm, SampleChange.xm); on a channel whose number names no instrument it takes
-// over at once (ft2_invalid_ins_defaults.xm). The show's engine switches to it at once.
+// without a number plays it (ft2_envelope_invalid_ins.xm, SampleChange.xm); on a channel
+// whose number names no instrument it takes over at once (ft2_invalid_ins_defaults.xm). The
+// show's engine switches to it at once.
 void takeInstrumentNumber(const Module& module, ChannelState& channel, const PatternCell& cell,
                           const CellReading& reading) {
     const PlaybackProfile& profile = *module.profile;

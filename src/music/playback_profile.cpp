@@ -36,6 +36,7 @@ const PlaybackProfile& showProfile() {
         .keyOffBesideNumberKeepsEnvelopes = false,
         .noteBelowTheRangeKeepsPitch = false,
         .notesOutsideTheRangeAreNone = false,
+        .envelopeSlopesIn256ths = false,
         .breakBesideLoopLeavesPattern = false,
         .wholeHertzFrequencies = true,
         .refreshesVoicesEveryTick = false,
@@ -74,6 +75,9 @@ const PlaybackProfile& trackerProfile() {
         .noteBelowTheRangeKeepsPitch = true,
         // ft2_note_range.xm: "Notes >A#9, <B--1 act as if there is no key."
         .notesOutsideTheRangeAreNone = true,
+        // 3xxins.xm's recording: its slow envelope rise is heard 8 ticks after a finer slope
+        // would reach it.
+        .envelopeSlopesIn256ths = true,
         .breakBesideLoopLeavesPattern = true,
         .wholeHertzFrequencies = false,
         .refreshesVoicesEveryTick = true,

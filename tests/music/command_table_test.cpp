@@ -575,6 +575,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {64, 64}}),
     CaseName());
 
+// The envelope's value between points, 16.16.
+int volumeEnvelopeValue(const ChannelState& channel, const Module&) {
+    return channel.volumeEnvelope.value;
+}
+
+xm::Instrument slowRise() {
+    return withVolumeEnvelope({.points = {{0, 0}, {3, 1}}, .flags = envelopeOn});
+}
+
+class EnvelopeSlopes : public TickTable {};
+
+TEST_P(EnvelopeSlopes, LeaveTheseValues) {
+    check(volumeEnvelopeValue);
+}
+
+// A rise of 1 over 3 ticks: the tracker steps 256 / 3 = 85 256ths a tick, 21760 in 16.16; the
+// show's engine 65536 / 3 = 21845.
+INSTANTIATE_TEST_SUITE_P(
+    Envelopes, EnvelopeSlopes,
+    testing::Values(TickCase{"InWhole256thsInTheTracker", tracker, 3,
+                             {{.note = noteC4, .instrument = 1}},
+                             {0, 21760, 43520},
+                             slowRise()},
+                    TickCase{"In65536thsInTheShow", show, 3,
+                             {{.note = noteC4, .instrument = 1}},
+                             {0, 21845, 43690},
+                             slowRise()}),
+    CaseName());
+
 int autoVibratoOffset(const ChannelState& channel, const Module&) {
     return channel.periodOffset;
 }

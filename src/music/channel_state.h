@@ -41,6 +41,7 @@ struct ChannelState {
     EnvelopeState volumeEnvelope;
     EnvelopeState panningEnvelope;  // output 32 is the centre
     int fadeoutVolume;
+    int fadeoutRate;  // per tick after a key-off, taken from the instrument at each restart
     uint8_t keyOff;
     uint8_t instrument;  // 0-based
     uint8_t namedInstrument;  // 1-based, 0 none: named without a note, played by the next note

@@ -162,13 +162,14 @@ void keyOffAtTick(CommandContext& context, int parameter) {
 
 void envelopePosition(CommandContext& context, int parameter) {
     ChannelState& channel = context.channel;
-    setEnvelopePosition(channel.volumeEnvelope, EnvelopeShape::volume(context.instrument),
+    const PlaybackProfile& profile = *context.module.profile;
+    setEnvelopePosition(channel.volumeEnvelope, EnvelopeShape::volume(context.instrument, profile),
                         parameter);
     // The tracker moves the panning envelope only where the volume envelope has a sustain
     // point: a quirk songs rely on (SetEnvPos.xm).
     if (context.instrument.volumeEnvelopeFlags & Instrument::envelopeSustain) {
-        setEnvelopePosition(channel.panningEnvelope, EnvelopeShape::panning(context.instrument),
-                            parameter);
+        setEnvelopePosition(channel.panningEnvelope,
+                            EnvelopeShape::panning(context.instrument, profile), parameter);
     }
     channel.updateFlags |= ChannelState::updateVolume | ChannelState::updatePanning;
 }

@@ -1,15 +1,25 @@
 #include "music/envelope.h"
 
-EnvelopeShape EnvelopeShape::volume(const Instrument& instrument) {
-    return {instrument.volumeEnvelope,   instrument.volumePointCount,
-            instrument.volumeSustainPoint, instrument.volumeLoopStart,
-            instrument.volumeLoopEnd,      instrument.volumeEnvelopeFlags};
+namespace {
+
+int slopeUnitOf(const PlaybackProfile& profile) {
+    return profile.envelopeSlopesIn256ths ? 256 : 1;
 }
 
-EnvelopeShape EnvelopeShape::panning(const Instrument& instrument) {
-    return {instrument.panningEnvelope,    instrument.panningPointCount,
+}  // namespace
+
+EnvelopeShape EnvelopeShape::volume(const Instrument& instrument, const PlaybackProfile& profile) {
+    return {instrument.volumeEnvelope,     instrument.volumePointCount,
+            instrument.volumeSustainPoint, instrument.volumeLoopStart,
+            instrument.volumeLoopEnd,      instrument.volumeEnvelopeFlags,
+            slopeUnitOf(profile)};
+}
+
+EnvelopeShape EnvelopeShape::panning(const Instrument& instrument, const PlaybackProfile& profile) {
+    return {instrument.panningEnvelope,     instrument.panningPointCount,
             instrument.panningSustainPoint, instrument.panningLoopStart,
-            instrument.panningLoopEnd,      instrument.panningEnvelopeFlags};
+            instrument.panningLoopEnd,      instrument.panningEnvelopeFlags,
+            slopeUnitOf(profile)};
 }
 
 void restartEnvelope(EnvelopeState& state, int output) {
@@ -42,7 +52,8 @@ void stepEnvelope(EnvelopeState& state, const EnvelopeShape& shape, bool keyOff)
             }
             const int dx = points[i + 1].x - points[i].x;
             const int dy = points[i + 1].y - points[i].y;
-            state.step = dx != 0 ? dy * 65536 / dx : 0;
+            const int unit = shape.slopeUnit;
+            state.step = dx != 0 ? dy * (65536 / unit) / dx * unit : 0;
             state.value = points[i].y * 65536;
             state.point = i + 1;
         } else {

@@ -2,6 +2,7 @@
 
 #include "music/channel_state.h"
 #include "music/instrument.h"
+#include "music/playback_profile.h"
 
 // One of an instrument's envelopes, as points with their sustain and loop.
 struct EnvelopeShape {
@@ -11,9 +12,10 @@ struct EnvelopeShape {
     int loopStart;
     int loopEnd;
     uint8_t flags;
+    int slopeUnit;  // the slope between points is a whole number of these 1/65536ths a tick
 
-    static EnvelopeShape volume(const Instrument& instrument);
-    static EnvelopeShape panning(const Instrument& instrument);
+    static EnvelopeShape volume(const Instrument& instrument, const PlaybackProfile& profile);
+    static EnvelopeShape panning(const Instrument& instrument, const PlaybackProfile& profile);
 };
 
 // Sets the envelope back to its first point, with output as its value until the first step.

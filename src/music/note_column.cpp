@@ -16,14 +16,20 @@ constexpr int extendedFinetune = 0x5;
 constexpr int maxVolume = 64;
 constexpr int fullFade = 65536;
 constexpr int centrePanningEnvelope = 32;
-// Real notes run from C-0 (0) to B-9 (119).
+// Real notes run from C-0 (0) to B-9 (119); the tracker plays up to A#9 (118).
 constexpr int highestRealNote = 119;
+constexpr int highestTrackerNote = 118;
+// Real note -1 still plays, at the pitch the channel had.
+constexpr int lowestTrackerNote = -1;
 
-void restartEnvelopes(ChannelState& channel) {
+// The instrument's fadeout rate stays with the channel until the next restart, whatever the
+// channel plays meanwhile (SampleChange.xm's recording).
+void restartEnvelopes(ChannelState& channel, const Instrument& instrument) {
     restartEnvelope(channel.volumeEnvelope, maxVolume);
     restartEnvelope(channel.panningEnvelope, centrePanningEnvelope);
     channel.keyOff = 0;
     channel.fadeoutVolume = fullFade;
+    channel.fadeoutRate = instrument.fadeout;
     channel.autoVibratoTicks = 0;
     channel.autoVibratoPosition = 0;
     channel.tremorOn = 0;
@@ -68,10 +74,37 @@ struct CellReading {
     bool keyOffCommand;
     bool releasesOnly;  // a key-off that only releases the key
     bool hasNote;
+    bool outsideTheRange;  // a note the tracker takes as none
     bool delayedNote;
 };
 
-CellReading readCell(const Module& module, const PatternCell& cell) {
+Selection selectionOf(const Module& module, int instrumentIndex, int note) {
+    if (instrumentIndex >= module.instrumentCount) {
+        return {emptyInstrument(), emptySample()};
+    }
+    Instrument* instrument = &module.instruments[instrumentIndex];
+    if (note >= Instrument::keyCount) {
+        return {instrument, emptySample()};
+    }
+    return {instrument, instrument->sample(instrument->keyMap[note])};
+}
+
+// Whether the cell's new note, with the relative note of the sample it would play, falls
+// outside what the tracker plays: such a note is taken as none, and an instrument number beside
+// it as one without a note (ft2_note_range.xm's instrument names).
+bool outsideTheRange(const Module& module, const ChannelState& channel, const PatternCell& cell) {
+    int instrumentIndex = channel.instrument;
+    if (cell.instrument != 0) {
+        instrumentIndex = cell.instrument - 1;
+    } else if (channel.namedInstrument != 0) {
+        instrumentIndex = channel.namedInstrument - 1;
+    }
+    const Sample& sample = *selectionOf(module, instrumentIndex, cell.note - 1).sample;
+    const int realNote = sample.relativeNote + cell.note - 1;
+    return realNote < lowestTrackerNote || realNote > highestTrackerNote;
+}
+
+CellReading readCell(const Module& module, const ChannelState& channel, const PatternCell& cell) {
     const PlaybackProfile& profile = *module.profile;
     CellReading reading{};
     reading.volumeColumnSlidesToNote = volumeColumnPortamento(module, cell.volume);
@@ -89,6 +122,10 @@ CellReading readCell(const Module& module, const PatternCell& cell) {
     reading.releasesOnly = keyOffAtRowTick && reading.volumeColumnSlidesToNote;
     reading.hasNote = cell.note != 0 && cell.note != PatternCell::keyOffNote &&
                       (!keyOffAtRowTick || reading.releasesOnly);
+    reading.outsideTheRange = reading.hasNote && !reading.portamento &&
+                              profile.notesOutsideTheRangeAreNone &&
+                              outsideTheRange(module, channel, cell);
+    reading.hasNote = reading.hasNote && !reading.outsideTheRange;
     // A note that EDx delays, a key-off one or none too, may start the envelopes, fadeout,
     // key-off state and tremor's count again (ft2_tremor_reset.xm); on its row tick a note
     // without an instrument number keeps them.
@@ -98,10 +135,11 @@ CellReading readCell(const Module& module, const PatternCell& cell) {
     return reading;
 }
 
-// In the tracker an instrument number without a note resets the playing instrument
-// (ft2_no_note_ins_envelope.xm), and the next note without a number plays it
-// (ft2_envelope_invalid_ins.xm); on a channel whose number names no instrument it takes
-// over at once (ft2_invalid_ins_defaults.xm). The show's engine switches to it at once.
+// In the tracker an instrument number without a note, beside a key-off or a note outside the
+// range too, resets the playing instrument (ft2_no_note_ins_envelope.xm), and the next note
+// without a number plays it (ft2_envelope_invalid_ins.xm, SampleChange.xm); on a channel
+// whose number names no instrument it takes over at once (ft2_invalid_ins_defaults.xm). The
+// show's engine switches to it at once.
 void takeInstrumentNumber(const Module& module, ChannelState& channel, const PatternCell& cell,
                           const CellReading& reading) {
     const PlaybackProfile& profile = *module.profile;
@@ -110,7 +148,7 @@ void takeInstrumentNumber(const Module& module, ChannelState& channel, const Pat
     if (cell.instrument != 0 && !reading.portamento && switchesInstrument) {
         channel.instrument = cell.instrument - 1;
         channel.namedInstrument = 0;
-    } else if (cell.instrument != 0 && cell.note == 0 && !profile.instrumentWithoutNoteSwitches) {
+    } else if (cell.instrument != 0 && !reading.hasNote && !profile.instrumentWithoutNoteSwitches) {
         channel.namedInstrument = cell.instrument;
     } else if (reading.hasNote && !reading.portamento && channel.namedInstrument != 0) {
         channel.instrument = channel.namedInstrument - 1;
@@ -171,8 +209,14 @@ void takeInstrumentStateAndKeyOff(const Module& module, ChannelState& channel,
                                 (cell.note == PatternCell::keyOffNote || reading.keyOffCommand);
     if (cell.instrument != 0 || delayedKeyOffResets) {
         resetVolumeAndPanning(channel, *selection.sample);
+        // Beside a note outside the range the number's own instrument gives the fadeout rate,
+        // though the playing one gives all else (ft2_note_range_instrument_fade.xm).
+        const Instrument& restarting =
+            reading.outsideTheRange && cell.instrument != 0
+                ? *selectionOf(module, cell.instrument - 1, 0).instrument
+                : *selection.instrument;
         if (!keepsEnvelopes) {
-            restartEnvelopes(channel);
+            restartEnvelopes(channel, restarting);
         }
         // The number starts Rxy's count again, a note without one does not, nor one beside a
         // key-off (retrig.xm, RetrigTick0.xm).
@@ -180,7 +224,7 @@ void takeInstrumentStateAndKeyOff(const Module& module, ChannelState& channel,
             channel.retriggerCount = 0;
         }
     } else if (reading.delayedNote && profile.delayedNoteRestartsEnvelopes) {
-        restartEnvelopes(channel);
+        restartEnvelopes(channel, *selection.instrument);
     }
     if (keyOffBesideNumber || delayedKeyOffResets) {
         channel.keyOff = module.tick == 0;
@@ -194,18 +238,11 @@ void takeInstrumentStateAndKeyOff(const Module& module, ChannelState& channel,
 }  // namespace
 
 Selection selectSample(const Module& module, const ChannelState& channel) {
-    if (channel.instrument >= module.instrumentCount) {
-        return {emptyInstrument(), emptySample()};
-    }
-    Instrument* instrument = &module.instruments[channel.instrument];
-    if (channel.note >= Instrument::keyCount) {
-        return {instrument, emptySample()};
-    }
-    return {instrument, instrument->sample(instrument->keyMap[channel.note])};
+    return selectionOf(module, channel.instrument, channel.note);
 }
 
 Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cell) {
-    const CellReading reading = readCell(module, cell);
+    const CellReading reading = readCell(module, channel, cell);
     takeInstrumentNumber(module, channel, cell, reading);
     if (reading.hasNote && !reading.portamento) {
         channel.note = cell.note - 1;

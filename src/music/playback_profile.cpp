@@ -35,6 +35,8 @@ const PlaybackProfile& showProfile() {
         .zeroSpeedPlays = true,
         .keyOffBesideNumberKeepsEnvelopes = false,
         .noteBelowTheRangeKeepsPitch = false,
+        .notesOutsideTheRangeAreNone = false,
+        .envelopeSlopesIn256ths = false,
         .breakBesideLoopLeavesPattern = false,
         .wholeHertzFrequencies = true,
         .refreshesVoicesEveryTick = false,
@@ -71,6 +73,11 @@ const PlaybackProfile& trackerProfile() {
         // (ft2_tremor_reset.xm), the envelope too (RetrigFade.xm's recording).
         .keyOffBesideNumberKeepsEnvelopes = true,
         .noteBelowTheRangeKeepsPitch = true,
+        // ft2_note_range.xm: "Notes >A#9, <B--1 act as if there is no key."
+        .notesOutsideTheRangeAreNone = true,
+        // 3xxins.xm's recording: its slow envelope rise is heard 8 ticks after a finer slope
+        // would reach it.
+        .envelopeSlopesIn256ths = true,
         .breakBesideLoopLeavesPattern = true,
         .wholeHertzFrequencies = false,
         .refreshesVoicesEveryTick = true,

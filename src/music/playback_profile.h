@@ -47,6 +47,12 @@ struct PlaybackProfile {
     // A note one below the lowest (real note -1, B-(-1)) restarts the sample at the pitch
     // the channel had, instead of playing the lowest note.
     bool noteBelowTheRangeKeepsPitch;
+    // A new note whose real note is below -1 or above 118 (A#9) is taken as none, and an
+    // instrument number beside it as one without a note, instead of playing the nearest note.
+    bool notesOutsideTheRangeAreNone;
+    // An envelope's slope between two points is cut to whole 1/256ths of a unit a tick,
+    // instead of 1/65536ths: a rise of 3 over 168 ticks reaches 1 after 64 ticks, not 56.
+    bool envelopeSlopesIn256ths;
     // A jump or break on a row where a pattern loop jumps back leaves the pattern all the
     // same, to the row the later of them in channel order names (a loop its start), instead of
     // being overruled by the loop.

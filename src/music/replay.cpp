@@ -60,11 +60,12 @@ void runAutoVibrato(ChannelState& channel, const Instrument& instrument) {
 // The per-tick work of the instrument: envelopes, fadeout and auto-vibrato.
 void runInstrument(const Module& module, ChannelState& channel, const Instrument& instrument) {
     if ((instrument.volumeEnvelopeFlags & Instrument::envelopeOn) && !channel.volumeEnvelope.done) {
-        stepEnvelope(channel.volumeEnvelope, EnvelopeShape::volume(instrument), channel.keyOff);
+        stepEnvelope(channel.volumeEnvelope, EnvelopeShape::volume(instrument, *module.profile),
+                     channel.keyOff);
         channel.updateFlags |= ChannelState::updateVolume;
     }
     if (channel.keyOff) {
-        channel.fadeoutVolume = std::max(0, channel.fadeoutVolume - instrument.fadeout);
+        channel.fadeoutVolume = std::max(0, channel.fadeoutVolume - channel.fadeoutRate);
         channel.updateFlags |= ChannelState::updateVolume;
     }
     if (!module.profile->instrumentModulation) {
@@ -75,7 +76,8 @@ void runInstrument(const Module& module, ChannelState& channel, const Instrument
     if ((instrument.panningEnvelopeFlags & Instrument::envelopeOn) &&
         !channel.panningEnvelope.done) {
         const bool released = channel.keyOff && !channel.panningEnvelope.held;
-        stepEnvelope(channel.panningEnvelope, EnvelopeShape::panning(instrument), released);
+        stepEnvelope(channel.panningEnvelope,
+                     EnvelopeShape::panning(instrument, *module.profile), released);
         channel.updateFlags |= ChannelState::updatePanning;
     }
     runAutoVibrato(channel, instrument);

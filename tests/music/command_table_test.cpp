@@ -236,9 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"AmigaTable", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = 0x1, .parameter = 2}},
                  {1712, 1704, 1696, 1688}, loopingInstrument(), amigaFlags},
-        // A relative note of -60 on C-4 gives real note -12: the lowest note, C-0.
-        TickCase{"NegativeRealNoteIsTheLowestNote", tracker, 1,
-                 {{.note = noteC4, .instrument = 1}}, {7680}, withRelativeNote(-60)},
+        // Real notes below -1 and above A#9 (118) are no note in the tracker: C-4 with the
+        // second instrument's relative note of -50 (real note -2) or +71 (B-9) leaves C-4's
+        // pitch; +70 plays A#9, 7680 - 64 * 118.
+        TickCase{"RealNoteTwoBelowTheRangeIsNoNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {4608, 4608}, loopingInstrument(), 1, withRelativeNote(-50)},
+        TickCase{"RealNoteAboveA9IsNoNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {4608, 4608}, loopingInstrument(), 1, withRelativeNote(71)},
+        TickCase{"A9IsTheHighestNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {4608, 128}, loopingInstrument(), 1, withRelativeNote(70)},
+        // The show's engine plays the nearest note: real note -12 is C-0.
         TickCase{"NegativeRealNoteIsTheLowestNoteForTheShow", show, 1,
                  {{.note = noteC4, .instrument = 1}}, {7680}, withRelativeNote(-60)},
         // Real note -1 (C-4 with a relative note of -49, the second instrument's) restarts the
@@ -252,8 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"NoteJustBelowTheRangeIsTheLowestForTheShow", show, 1,
                  {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
                  {4608, 7680}, loopingInstrument(), 1, withRelativeNote(-49)},
-        // 48 + 80 = 128 is past B-9, the highest: 7680 - 64 * 119.
-        TickCase{"RealNoteAboveTheRangeIsTheHighestNote", tracker, 1,
+        // 48 + 80 = 128 is past B-9, the show's highest: 7680 - 64 * 119.
+        TickCase{"RealNoteAboveTheRangeIsTheHighestNoteForTheShow", show, 1,
                  {{.note = noteC4, .instrument = 1}}, {64}, withRelativeNote(80)}),
     CaseName());
 
@@ -598,6 +608,35 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"SetPositionOfAnEnvelopeThatIsOff", tracker, 2,
                  {{.note = noteC4, .instrument = 1, .effect = 0x15, .parameter = 0x30}},
                  {64, 64}}),
+    CaseName());
+
+// The envelope's value between points, 16.16.
+int volumeEnvelopeValue(const ChannelState& channel, const Module&) {
+    return channel.volumeEnvelope.value;
+}
+
+xm::Instrument slowRise() {
+    return withVolumeEnvelope({.points = {{0, 0}, {3, 1}}, .flags = envelopeOn});
+}
+
+class EnvelopeSlopes : public TickTable {};
+
+TEST_P(EnvelopeSlopes, LeaveTheseValues) {
+    check(volumeEnvelopeValue);
+}
+
+// A rise of 1 over 3 ticks: the tracker steps 256 / 3 = 85 256ths a tick, 21760 in 16.16; the
+// show's engine 65536 / 3 = 21845.
+INSTANTIATE_TEST_SUITE_P(
+    Envelopes, EnvelopeSlopes,
+    testing::Values(TickCase{"InWhole256thsInTheTracker", tracker, 3,
+                             {{.note = noteC4, .instrument = 1}},
+                             {0, 21760, 43520},
+                             slowRise()},
+                    TickCase{"In65536thsInTheShow", show, 3,
+                             {{.note = noteC4, .instrument = 1}},
+                             {0, 21845, 43690},
+                             slowRise()}),
     CaseName());
 
 int autoVibratoOffset(const ChannelState& channel, const Module&) {

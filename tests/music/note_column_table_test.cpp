@@ -12,6 +12,7 @@ namespace {
 
 using xm::Cell;
 
+constexpr uint8_t noteB7 = 96;
 constexpr uint8_t effectE = 0xE;
 constexpr uint8_t effectK = 0x14;
 constexpr uint8_t setVolume0 = 0x10;
@@ -119,6 +120,41 @@ INSTANTIATE_TEST_SUITE_P(
                   {.note = keyOff, .effect = effectE, .parameter = 0xD1}},
                  {127, 127, 0, 0, 0, 127},
                  sustainedInstrument()},
+        // The fadeout rate is the one the last restart took: after a key-off beside the
+        // second instrument's number, C-4 without a number plays that instrument, and the fade
+        // runs on at the first one's 8192 a tick, not at the second's 0.
+        TickCase{"TheFadeoutRateStaysWithTheChannelOverASampleChange", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = keyOff, .instrument = 2},
+                  {.note = noteC4}},
+                 {127, 127, 111, 95, 79, 63},
+                 sustainedInstrument(),
+                 1,
+                 [] {
+                     xm::Instrument instrument = sustainedInstrument();
+                     instrument.fadeout = 0;
+                     return instrument;
+                 }()},
+        // B-7 on the second instrument, relative note +24, is past A#9 and no note: its number
+        // resets the playing sample's volume, 64, not its own sample's 32, and gives only its
+        // fadeout rate, 8192 a tick after the key-off, where the first instrument's is 0.
+        TickCase{"ANumberBesideANoteOutsideTheRangeGivesOnlyItsFadeoutRate", tracker, 2,
+                 {{.note = noteC4, .instrument = 1},
+                  {.note = noteB7, .instrument = 2},
+                  {.note = keyOff}},
+                 {127, 127, 127, 127, 111, 95},
+                 [] {
+                     xm::Instrument instrument = sustainedInstrument();
+                     instrument.fadeout = 0;
+                     return instrument;
+                 }(),
+                 1,
+                 [] {
+                     xm::Instrument instrument = sustainedInstrument();
+                     instrument.samples[0].relativeNote = 24;
+                     instrument.samples[0].volume = 32;
+                     return instrument;
+                 }()},
         // Anywhere else K00 is a key-off: without an envelope, silence at once.
         TickCase{"K00WithoutASlideSilences", tracker, 2,
                  {{.note = noteC4, .instrument = 1}, {.effect = effectK}},
@@ -172,6 +208,26 @@ INSTANTIATE_TEST_SUITE_P(
                  loopingInstrument(),
                  1,
                  loopingInstrument()},
+        // So does a number beside a key-off, or beside a note outside the range (B-7 with a
+        // relative note of +24).
+        TickCase{"ANumberBesideAKeyOffIsTakenByTheNextNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = keyOff, .instrument = 2},
+                  {.note = noteC4}},
+                 {0, 0, 1},
+                 loopingInstrument(),
+                 1,
+                 loopingInstrument()},
+        TickCase{"ANumberBesideANoteOutsideTheRangeIsTakenByTheNextNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteB7, .instrument = 2},
+                  {.note = noteC4}},
+                 {0, 0, 1},
+                 loopingInstrument(),
+                 1,
+                 [] {
+                     xm::Instrument instrument = loopingInstrument();
+                     instrument.samples[0].relativeNote = 24;
+                     return instrument;
+                 }()},
         // A channel whose number names no instrument has none to reset: the number takes over.
         TickCase{"ANumberWithoutANoteTakesOverFromNone", tracker, 1,
                  {{.note = noteC4, .instrument = 3}, {.instrument = 1}},

@@ -45,6 +45,10 @@ struct ChannelState {
     uint8_t keyOff;
     uint8_t instrument;  // 0-based
     uint8_t namedInstrument;  // 1-based, 0 none: named without a note, played by the next note
+    uint8_t numbered;  // an instrument number has come since the start
+    // A number came without a note while nothing of an instrument played: the next note takes
+    // the instrument's volume, panning and envelopes as though the number stood beside it.
+    uint8_t resetAwaitsNote;
     uint8_t volumeSlideMemory;
     int targetPeriod;  // of tone portamento
     // Tone portamento reached its target: it slides no more until a note comes, which aims it

@@ -135,19 +135,27 @@ CellReading readCell(const Module& module, const ChannelState& channel, const Pa
     return reading;
 }
 
+bool playsNoInstrument(const Module& module, const ChannelState& channel) {
+    return channel.instrument >= module.instrumentCount ||
+           (!channel.numbered && module.profile->channelsStartWithoutInstrument);
+}
+
 // In the tracker an instrument number without a note, beside a key-off or a note outside the
 // range too, resets the playing instrument (ft2_no_note_ins_envelope.xm), and the next note
-// without a number plays it (ft2_envelope_invalid_ins.xm, SampleChange.xm); on a channel
-// whose number names no instrument it takes over at once (ft2_invalid_ins_defaults.xm). The
-// show's engine switches to it at once.
+// without a number plays it (ft2_envelope_invalid_ins.xm, SampleChange.xm); on a channel that
+// plays no instrument it takes over at once (ft2_invalid_ins_defaults.xm), and the next note
+// resets the instrument again, as though the number stood beside it (PanMemory.xm: its panning
+// before that note is lost). The show's engine switches to it at once.
 void takeInstrumentNumber(const Module& module, ChannelState& channel, const PatternCell& cell,
                           const CellReading& reading) {
     const PlaybackProfile& profile = *module.profile;
     const bool switchesInstrument = reading.hasNote || profile.instrumentWithoutNoteSwitches ||
-                                    channel.instrument >= module.instrumentCount;
+                                    playsNoInstrument(module, channel);
     if (cell.instrument != 0 && !reading.portamento && switchesInstrument) {
         channel.instrument = cell.instrument - 1;
         channel.namedInstrument = 0;
+        channel.numbered = 1;
+        channel.resetAwaitsNote = !reading.hasNote && !profile.instrumentWithoutNoteSwitches;
     } else if (cell.instrument != 0 && !reading.hasNote && !profile.instrumentWithoutNoteSwitches) {
         channel.namedInstrument = cell.instrument;
     } else if (reading.hasNote && !reading.portamento && channel.namedInstrument != 0) {
@@ -238,11 +246,19 @@ void takeInstrumentStateAndKeyOff(const Module& module, ChannelState& channel,
 }  // namespace
 
 Selection selectSample(const Module& module, const ChannelState& channel) {
+    if (playsNoInstrument(module, channel)) {
+        return {emptyInstrument(), emptySample()};
+    }
     return selectionOf(module, channel.instrument, channel.note);
 }
 
-Selection takeCell(Module& module, ChannelState& channel, const PatternCell& cell) {
-    const CellReading reading = readCell(module, channel, cell);
+Selection takeCell(Module& module, ChannelState& channel, const PatternCell& row) {
+    const CellReading reading = readCell(module, channel, row);
+    PatternCell cell = row;
+    if (channel.resetAwaitsNote && reading.hasNote && !reading.portamento && cell.instrument == 0) {
+        cell.instrument = channel.namedInstrument != 0 ? channel.namedInstrument
+                                                       : channel.instrument + 1;
+    }
     takeInstrumentNumber(module, channel, cell, reading);
     if (reading.hasNote && !reading.portamento) {
         channel.note = cell.note - 1;

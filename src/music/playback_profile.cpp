@@ -26,11 +26,13 @@ const PlaybackProfile& showProfile() {
         .keyOffZeroesVolume = false,
         .portamentoNoteRestarts = true,
         .volumeColumnSlidesOnRowTick = true,
+        .volumeColumnPanningSlidesInBytes = false,
         .squareRootPanning = false,
         .noteRampsIn = true,
         .rampFramesAt44100 = 128,
         .delayedNoteRestartsEnvelopes = false,
         .instrumentWithoutNoteSwitches = true,
+        .channelsStartWithoutInstrument = false,
         .instrumentModulation = false,
         .zeroSpeedPlays = true,
         .keyOffBesideNumberKeepsEnvelopes = false,
@@ -59,6 +61,7 @@ const PlaybackProfile& trackerProfile() {
         .keyOffZeroesVolume = true,
         .portamentoNoteRestarts = false,
         .volumeColumnSlidesOnRowTick = false,
+        .volumeColumnPanningSlidesInBytes = true,
         .squareRootPanning = true,
         // The tracker's recordings (NoteOffVolume.xm, KeyOff2.xm, EnvOff.xm) start every note
         // with a rise from silence over 220 frames at 44100 Hz, 5 ms, and a key-off without
@@ -67,6 +70,7 @@ const PlaybackProfile& trackerProfile() {
         .rampFramesAt44100 = 220,
         .delayedNoteRestartsEnvelopes = true,
         .instrumentWithoutNoteSwitches = false,
+        .channelsStartWithoutInstrument = true,
         .instrumentModulation = true,
         .zeroSpeedPlays = false,
         // The tremor's count runs on through key-off and K00 beside a number

@@ -22,6 +22,9 @@ struct PlaybackProfile {
     bool portamentoNoteRestarts;
     // The volume column's 6x, 7x, Dx and Ex slides act on the row tick too.
     bool volumeColumnSlidesOnRowTick;
+    // The volume column's panning slides keep the panning within 0..255 and D0 sets it full
+    // left, as the tracker's 8-bit sums do, instead of leaving it to the voice to clamp.
+    bool volumeColumnPanningSlidesInBytes;
     // Panning splits a voice's power between the sides, each side's gain the square root of
     // its share of 256, over sqrt(2), rounded to the nearest level, instead of its amplitude,
     // truncated. Full left is reached and full right is not: pan 255 leaves 1/16 on the left.
@@ -37,6 +40,9 @@ struct PlaybackProfile {
     // An instrument number without a note makes the channel's instrument that one at once,
     // instead of resetting the instrument that plays and leaving the number to the next note.
     bool instrumentWithoutNoteSwitches;
+    // A channel plays no instrument until a number names one, instead of the first; its notes
+    // until then are silent.
+    bool channelsStartWithoutInstrument;
     // Panning envelopes and instrument auto-vibrato are applied.
     bool instrumentModulation;
     // F00 sets the speed to 0, making every tick a row tick; the tracker ignores it.

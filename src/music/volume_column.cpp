@@ -8,8 +8,16 @@ constexpr int maxVolume = 64;
 constexpr uint8_t effectVibrato = 0x4;
 constexpr uint8_t effectVibratoSlide = 0x6;
 
+// The tracker's panning slides of the volume column stop at either end; its slide left
+// subtracts in 8 bits and takes any borrow for the left end, so D0 goes all the way left
+// (PanSlideZero.xm's recording).
+void slidePanningInBytes(ChannelState& channel, int panning) {
+    channel.panning = std::clamp(panning, 0, 255);
+    channel.updateFlags |= ChannelState::updatePanning;
+}
+
 // The slides that act on every tick of a row; under the show's profile the row tick as well.
-void slides(ChannelState& channel, uint8_t value) {
+void slides(ChannelState& channel, uint8_t value, const PlaybackProfile& profile) {
     const int low = value & 0xF;
     switch (value >> 4) {
         case 0x6:
@@ -19,10 +27,18 @@ void slides(ChannelState& channel, uint8_t value) {
             slideVolume(channel, low);
             break;
         case 0xD:
-            slidePanning(channel, -low);
+            if (profile.volumeColumnPanningSlidesInBytes) {
+                slidePanningInBytes(channel, low == 0 ? 0 : channel.panning - low);
+            } else {
+                slidePanning(channel, -low);
+            }
             break;
         case 0xE:
-            slidePanning(channel, low);
+            if (profile.volumeColumnPanningSlidesInBytes) {
+                slidePanningInBytes(channel, channel.panning + low);
+            } else {
+                slidePanning(channel, low);
+            }
             break;
         default:
             break;
@@ -91,7 +107,7 @@ void volumeColumnRowTick(CommandContext& context, uint8_t value) {
             break;
         default:
             if (profile.volumeColumnSlidesOnRowTick) {
-                slides(channel, value);
+                slides(channel, value, profile);
             }
             break;
     }
@@ -121,7 +137,7 @@ void volumeColumnOtherTicks(CommandContext& context, uint8_t value) {
             }
             break;
         default:
-            slides(context.channel, value);
+            slides(context.channel, value, profile);
             break;
     }
 }

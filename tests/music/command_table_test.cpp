@@ -456,12 +456,6 @@ TEST_P(PanLaws, GiveTheseSideVolumes) {
     check(sideVolumes);
 }
 
-xm::Instrument withSamplePanning(uint8_t panning) {
-    xm::Instrument instrument = loopingInstrument();
-    instrument.samples[0].panning = panning;
-    return instrument;
-}
-
 // A note at full volume gives its voice 127. The tracker gives each side 127 times the square
 // root of its share of 256 over 2, the share 256 - pan on the left and pan on the right,
 // rounded to the nearest level; the show gives each side its share of the amplitude,
@@ -488,6 +482,48 @@ INSTANTIATE_TEST_SUITE_P(
                  {78045}, withSamplePanning(0x40)},
         TickCase{"QuarterLeftForTheShow", show, 1, {{.note = noteC4, .instrument = 1}},
                  {95031}, withSamplePanning(0x40)}),
+    CaseName());
+
+class PanningSlides : public TickTable {};
+
+TEST_P(PanningSlides, LeaveThesePannings) {
+    check(heardPanning);
+}
+
+constexpr uint8_t effectP = 0x19;
+
+// Three ticks a row; the tracker's column slides act on the two after the row tick, the
+// show's on all three. Cx sets the panning to x * 16.
+INSTANTIATE_TEST_SUITE_P(
+    VolumeColumn, PanningSlides,
+    testing::Values(
+        // The tracker's slide left by 0 borrows past 0 and goes all the way left.
+        TickCase{"D0GoesFullLeft", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xC8}, {.volume = 0xD0}},
+                 {128, 128, 128, 128, 0, 0}},
+        TickCase{"D0StaysInTheShow", show, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xC8}, {.volume = 0xD0}},
+                 {128, 128, 128, 128, 128, 128}},
+        // The column comes before the effect on each tick: D0 to 0, then P10 one right.
+        TickCase{"D0BeforeAPanningSlideRight", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xC8},
+                  {.volume = 0xD0, .effect = effectP, .parameter = 0x10}},
+                 {128, 128, 128, 128, 1, 1}},
+        // 16 - 9 is 7, then 0 where 7 - 9 would be -2; back right from 0, not from -2.
+        TickCase{"SlideLeftStopsAtTheLeftEnd", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xC1}, {.volume = 0xD9},
+                  {.volume = 0xE9}},
+                 {16, 16, 16, 16, 7, 0, 0, 9, 18}},
+        // The show slides on from -2 and -11, which the voice plays as 0.
+        TickCase{"SlideLeftGoesOnPastTheLeftEndInTheShow", show, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xC1}, {.volume = 0xD9},
+                  {.volume = 0xE9}},
+                 {16, 16, 16, 7, 0, 0, 0, 7, 16}},
+        // 240 + 15 is 255, then 255 where 270 would be; back left from 255.
+        TickCase{"SlideRightStopsAtTheRightEnd", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xCF}, {.volume = 0xEF},
+                  {.volume = 0xD1}},
+                 {240, 240, 240, 240, 255, 255, 255, 254, 253}}),
     CaseName());
 
 int panningEnvelope(const ChannelState& channel, const Module&) {

@@ -243,4 +243,76 @@ INSTANTIATE_TEST_SUITE_P(
                  loopingInstrument()}),
     CaseName());
 
+// The frames of the sample the voice plays: 0 for the empty one.
+int playedSampleLength(const ChannelState& channel, const Module&) {
+    return channel.voice->sample ? static_cast<int>(channel.voice->sample->length) : 0;
+}
+
+class NumbersBeforeANote : public TickTable {};
+
+TEST_P(NumbersBeforeANote, LeaveThesePannings) {
+    check(heardPanning);
+}
+
+constexpr uint8_t setPanning240 = 0xCF;
+
+// One tick a row. Instrument 1's sample pans to 64, instrument 2's to 200; number 3 names none.
+INSTANTIATE_TEST_SUITE_P(
+    InstrumentNumbers, NumbersBeforeANote,
+    testing::Values(
+        // Nothing of an instrument plays yet: the note takes the number's reset, and the 240
+        // set beside the number is lost.
+        TickCase{"ANumberAloneOnAFreshChannelResetsAgainAtTheNote", tracker, 1,
+                 {{.instrument = 1, .volume = setPanning240}, {.note = noteC4}},
+                 {240, 64},
+                 withSamplePanning(64),
+                 1,
+                 withSamplePanning(200)},
+        TickCase{"ANumberAloneAfterANumberNamingNoneResetsAgainAtTheNote", tracker, 1,
+                 {{.note = noteC4, .instrument = 3, .volume = 0xC8},
+                  {.instrument = 1, .volume = setPanning240},
+                  {.note = noteC4}},
+                 {128, 240, 64},
+                 withSamplePanning(64),
+                 1,
+                 withSamplePanning(200)},
+        // Where an instrument plays, the number resets it and the next note switches to the
+        // named one without a reset: 240 stays.
+        TickCase{"ANumberAloneBesideAPlayingInstrumentKeepsItsPanning", tracker, 1,
+                 {{.note = noteC4, .instrument = 1},
+                  {.instrument = 2, .volume = setPanning240},
+                  {.note = noteC4}},
+                 {64, 240, 240},
+                 withSamplePanning(64),
+                 1,
+                 withSamplePanning(200)},
+        TickCase{"ANumberAloneOnAFreshChannelSwitchesAtOnceInTheShow", show, 1,
+                 {{.instrument = 1, .volume = setPanning240}, {.note = noteC4}},
+                 {240, 240},
+                 withSamplePanning(64),
+                 1,
+                 withSamplePanning(200)}),
+    CaseName());
+
+class NotesBeforeANumber : public TickTable {};
+
+TEST_P(NotesBeforeANumber, PlaySamplesOfTheseLengths) {
+    check(playedSampleLength);
+}
+
+// The instrument's sample is 8 frames long.
+INSTANTIATE_TEST_SUITE_P(
+    InstrumentNumbers, NotesBeforeANumber,
+    testing::Values(
+        // Until a number comes the channel has no instrument: its note plays the empty sample,
+        // and so does the number alone; the next note plays the named instrument.
+        TickCase{"ANoteBeforeAnyNumberPlaysNothing", tracker, 1,
+                 {{.note = noteC4}, {.instrument = 1}, {.note = noteC4}},
+                 {0, 0, 8}},
+        // The show's channels start on the first instrument.
+        TickCase{"ANoteBeforeAnyNumberPlaysTheFirstInstrumentInTheShow", show, 1,
+                 {{.note = noteC4}, {.instrument = 1}, {.note = noteC4}},
+                 {8, 8, 8}}),
+    CaseName());
+
 }  // namespace

@@ -20,6 +20,12 @@ inline xm::Instrument loopingInstrument() {
     return instrument;
 }
 
+inline xm::Instrument withSamplePanning(uint8_t panning) {
+    xm::Instrument instrument = loopingInstrument();
+    instrument.samples[0].panning = panning;
+    return instrument;
+}
+
 // Loads a built song and drives its replay tick by tick through the player's tables.
 class ReplayFixture : public testing::Test {
 protected:

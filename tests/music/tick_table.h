@@ -28,6 +28,11 @@ struct TickCase {
     std::optional<xm::Instrument> secondInstrument;
 };
 
+// The panning the voice plays, 0..255.
+inline int heardPanning(const ChannelState& channel, const Module&) {
+    return channel.voice->panning;
+}
+
 // Plays a case and reads one value after each tick.
 class TickTable : public ReplayFixture, public testing::WithParamInterface<TickCase> {
 protected:

@@ -135,14 +135,15 @@ int trackerArpeggioPhase(int counter) {
     return counter == tableEntries ? 0 : 2;
 }
 
-// The period of an arpeggio note as the tracker plays it: the note nearest the period, at the
-// channel's own finetune, raised by semitones; nothing above C-8 at finetune 0
-// (ArpeggioClamp.xm). The finetune is kept whole: the tracker's recording in Arpeggio.xm,
-// at finetune -28, plays its +3 and +7 notes 300 and 700 cents above the note.
+// The period of an arpeggio note as the tracker plays it: the note nearest the period, the
+// lower one when the period lies halfway (ArpSlide.xm), at the channel's own finetune, raised
+// by semitones; nothing above C-8 at finetune 0 (ArpeggioClamp.xm). The note's finetune is
+// the channel's, so Arpeggio.xm's +3 and +7 notes are 300 and 700 cents above the note.
 int arpeggioTablePeriod(const Module& module, const ChannelState& channel, int semitones) {
     const int above = pitchDistance(module, notePeriod(module, 0, channel.finetune),
                                     channel.period);
-    const int nearest = (above + (above >= 0 ? semitone / 2 : -semitone / 2)) / semitone;
+    const int shifted = above + semitone / 2 - 1;
+    const int nearest = shifted >= 0 ? shifted / semitone : -((semitone - 1 - shifted) / semitone);
     const int note = nearest + semitones;
     const int top = notePeriod(module, arpeggioTopNote, 0);
     const int period = notePeriod(module, note, channel.finetune);

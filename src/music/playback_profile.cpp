@@ -41,6 +41,7 @@ const PlaybackProfile& showProfile() {
         .envelopeSlopesIn256ths = false,
         .breakBesideLoopLeavesPattern = false,
         .wholeHertzFrequencies = true,
+        .finetuneInSixteenths = false,
         .refreshesVoicesEveryTick = false,
         .ignoredCommands = allCommands & ~showCommands,
         .ignoredExtendedCommands = 0xFFFF,
@@ -84,6 +85,8 @@ const PlaybackProfile& trackerProfile() {
         .envelopeSlopesIn256ths = true,
         .breakBesideLoopLeavesPattern = true,
         .wholeHertzFrequencies = false,
+        // Finetune-Precision.xm's recording plays finetunes 0 to 6 alike, 8 to 14 a sixteenth up.
+        .finetuneInSixteenths = true,
         .refreshesVoicesEveryTick = true,
         .ignoredCommands = bit(18) | bit(19) | bit(22) | bit(23) | bit(24) | bit(26) | bit(28) |
                            bit(30) | bit(31) | bit(32) | bit(34) | bit(35),

@@ -66,6 +66,9 @@ struct PlaybackProfile {
     // A voice's frequency is cut to whole hertz before its step is worked out, instead of
     // kept exact; low notes then play up to a few cents flat.
     bool wholeHertzFrequencies;
+    // A note's finetune counts in sixteenths of a semitone, its lowest 3 bits dropped (rounding
+    // down), as the tracker's note tables step; the show keeps it whole.
+    bool finetuneInSixteenths;
     // Every tick hands every channel's volume, panning and pitch to its voice, so that global
     // volume and modulations reach them; the show updates only what its commands changed.
     bool refreshesVoicesEveryTick;

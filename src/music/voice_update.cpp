@@ -104,6 +104,9 @@ int amigaPeriod(int realNote, int finetune) {
 }
 
 int notePeriod(const Module& module, int realNote, int finetune) {
+    if (module.profile->finetuneInSixteenths) {
+        finetune &= ~7;
+    }
     return module.flags & Module::linearFrequencyTable ? linearPeriod(realNote, finetune)
                                                         : amigaPeriod(realNote, finetune);
 }

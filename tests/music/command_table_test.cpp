@@ -170,17 +170,27 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"ArpeggioAtSpeedsAboveSixteen", tracker, 19,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x37}},
                  {4608, 4160, 4160, 4608, 4608, 4160, 4416}},
-        // The arpeggio's notes keep the whole finetune: at 127 (63 units) C-4 is 4608 - 63,
-        // and one semitone up 7680 - 49 * 64 - 63, whole semitones apart.
+        // The arpeggio's notes keep the note's finetune: 127 plays as 120 (60 units), C-4 is
+        // 4608 - 60, and one semitone up 7680 - 49 * 64 - 60, whole semitones apart.
         TickCase{"ArpeggioKeepsTheFinetune", tracker, 2,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x10}},
-                 {4545, 4481}, withRelativeNote(0, 127)},
+                 {4548, 4484}, withRelativeNote(0, 127)},
         // After 10A (40 units up: 4568, 48.6 notes) the arpeggio starts from the nearest note,
         // 49, so 011 plays 50 (4480) instead of 4568 - 64.
         TickCase{"ArpeggioFromTheNearestNoteAfterASlide", tracker, 2,
                  {{.note = noteC4, .instrument = 1, .effect = 0x1, .parameter = 0x0A},
                   {.effect = 0x0, .parameter = 0x11}},
                  {4608, 4568, 4568, 4480}},
+        // 108 slides C-4 up 32 units, halfway to C#4 (4576): 010 plays one above the lower
+        // note, C#4 (4544). 208 lands halfway down to B-3: one above B-3 is C-4 (4608).
+        TickCase{"ArpeggioHalfwayUpBetweenNotesTakesTheLowerOne", tracker, 2,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x1, .parameter = 0x08},
+                  {.effect = 0x0, .parameter = 0x10}},
+                 {4608, 4576, 4576, 4544}},
+        TickCase{"ArpeggioHalfwayDownBetweenNotesTakesTheLowerOne", tracker, 2,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x2, .parameter = 0x08},
+                  {.effect = 0x0, .parameter = 0x10}},
+                 {4608, 4640, 4640, 4608}},
         TickCase{"ArpeggioUnderTheShowProfileHasNoEnd", show, 3,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
                  {1664, 1472, 1344}, withRelativeNote(46)},
@@ -225,6 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"SetFinetune", tracker, 1,
                  {{.note = noteC4, .instrument = 1, .effect = effectE, .parameter = 0x50}},
                  {4672}},
+        // The finetune counts in sixteenths of a semitone, rounded down: 7 plays as 0 (4608),
+        // -1 as -8 (4 units down, 4612); on the Amiga table 1712 and 1712 * 2^(8 / 1536).
+        // The show keeps half the whole value: 7 is 3 units up, -1 none.
+        TickCase{"FinetuneInSixteenths", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {4608, 4612}, withRelativeNote(0, 7), 1, withRelativeNote(0, -1)},
+        TickCase{"FinetuneInSixteenthsOnTheAmigaTable", tracker, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {1712, 1718}, withRelativeNote(0, 7), amigaFlags, withRelativeNote(0, -1)},
+        TickCase{"FinetuneWholeUnderTheShowProfile", show, 1,
+                 {{.note = noteC4, .instrument = 1}, {.note = noteC4, .instrument = 2}},
+                 {4605, 4608}, withRelativeNote(0, 7), 1, withRelativeNote(0, -1)},
         // E5F's finetune (112, 56 units up) stays with the channel: tone portamento slides to
         // D-4 at it (4424), and only a new note takes the sample's (0) again.
         TickCase{"TonePortamentoKeepsTheChannelsFinetune", tracker, 2,

@@ -95,4 +95,4 @@ export -f render_features measure_file
 printf "%s\0" "${files[@]}" | xargs -0 -n1 -P "$jobs" bash -c 'measure_file "$1"' _ \
     | sort >"$work/results"
 
-awk -v quiet="$quiet" -f "$root/bench/music/conformance_summary.awk" "$work/results"
+awk -v quiet="$quiet" -v departures="$root/bench/music/openmpt123_departures.txt" -f "$root/bench/music/conformance_summary.awk" "$work/results"

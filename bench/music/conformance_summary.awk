@@ -1,7 +1,9 @@
 # Reads conformance.sh's lines (file; lengths of ours, xmp and openmpt123; the envelope, then
 # the 12-class, then the 36-class pitch figures of ours-xmp, ours-openmpt123, xmp-openmpt123;
 # why ours is missing) and prints the table and the summary. Set quiet=1 for the summary alone.
-# A figure of 0.9 or more is agreement; openmpt123 is the reference.
+# A figure of 0.9 or more is agreement; openmpt123 is the reference. Set departures to the
+# list of files where openmpt123 departs from the tracker (openmpt123_departures.txt): the
+# summary is then given once more without them.
 function abs(x) { return x < 0 ? -x : x }
 function agrees(figure) { return figure != "-" && figure >= 0.9 }
 function share(count, of) { return sprintf("%d of %d (%.0f %%)", count, of, of ? 100 * count / of : 0) }
@@ -11,6 +13,12 @@ function mptLength(seconds) {
     return seconds == "-" ? "-" : sprintf("%.3f", seconds > 0.1 ? seconds - 0.1 : 0)
 }
 BEGIN {
+    if (departures != "") {
+        while ((getline line < departures) > 0) {
+            if (line ~ /^[^#[:space:]]/) { split(line, word, /[[:space:]]+/); departs[word[1]] = 1 }
+        }
+        close(departures)
+    }
     format = "%-36s %8s %8s %8s %7s | %6s %6s %6s | %6s %6s %6s | %6s\n"
     if (!quiet) printf format, "file", "ours s", "xmp s", "mpt s", "length", "env", "env x",
                        "env p", "pitch", "pit x", "pit p", "pit36"
@@ -49,6 +57,12 @@ BEGIN {
         envOk += agrees(env)
         pitchOk += agrees(pitch)
         bothOk += agrees(env) && agrees(pitch)
+        if (name in departs) {
+            listed++
+            if (agrees(env) && agrees(pitch)) listedButAgreeing = listedButAgreeing " " name
+        } else {
+            bothOkOutsideList += agrees(env) && agrees(pitch)
+        }
         if (!agrees(env)) short = short (short == "" ? "" : ", ") "envelope " env
         if (!agrees(pitch)) short = short (short == "" ? "" : ", ") "pitch " pitch
         if (agrees(envPeers)) { envPeersAgree++; envOkWherePeersAgree += agrees(env) }
@@ -61,6 +75,7 @@ BEGIN {
     }
     if (!quiet) printf format, substr(name, 1, 36), ours, xmp, mpt, delta, env, envX, envPeers,
                        pitch, pitchX, pitchPeers, pitch36
+    if (short != "" && name in departs) short = short " (openmpt123 departs)"
     if (short != "") shortfalls[++shortCount] = sprintf("  %-40s %s", name, short)
 }
 END {
@@ -71,6 +86,11 @@ END {
     printf "  envelope >= 0.9: %s\n", share(envOk, withMpt)
     printf "  pitch >= 0.9: %s\n", share(pitchOk, withMpt)
     printf "  both at once: %s\n", share(bothOk, withMpt)
+    if (departures != "") {
+        printf "  both at once, leaving out the %d where openmpt123 departs from the tracker: %s\n",
+               listed, share(bothOkOutsideList, withMpt - listed)
+        if (listedButAgreeing != "") printf "  listed as departing, yet agreeing:%s\n", listedButAgreeing
+    }
     printf "with openmpt123, where the two peers agree with each other:\n"
     printf "  envelope >= 0.9: %s\n", share(envOkWherePeersAgree, envPeersAgree)
     printf "  pitch >= 0.9: %s\n", share(pitchOkWherePeersAgree, pitchPeersAgree)

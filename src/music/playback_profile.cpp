@@ -92,6 +92,8 @@ const PlaybackProfile& trackerProfile() {
                            bit(30) | bit(31) | bit(32) | bit(34) | bit(35),
         .ignoredExtendedCommands = 1 << 0x0 | 1 << 0x8 | 1 << 0xF,
         .volumeColumnShowSubset = false,
+        // envretrig.xm's recording plays the loop's last frame twice at the end's turn and its
+        // first twice at the start's.
         .pingPongRepeatsEndFrames = true,
     };
     return profile;

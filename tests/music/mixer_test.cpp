@@ -98,6 +98,7 @@ TEST_F(Mixer, ARampCarriesOverIntoTheNextCall) {
 
 struct LoopCase {
     const char* name;
+    const PlaybackProfile* profile;
     uint8_t loopKind;
     std::vector<float> expected;
 };
@@ -106,6 +107,7 @@ class MixerLoopTest : public Mixer, public testing::WithParamInterface<LoopCase>
 
 TEST_P(MixerLoopTest, PlaysTheLoopFrameByFrame) {
     const LoopCase& c = GetParam();
+    module_->profile = c.profile;
     TestSample ramp({0, 1000, 2000, 3000, 4000, 5000}, c.loopKind, 2, 3);
     play(ramp, 255, 0);
     const std::vector<float> out = mix(static_cast<int>(c.expected.size()));
@@ -115,62 +117,46 @@ TEST_P(MixerLoopTest, PlaysTheLoopFrameByFrame) {
     }
 }
 
-// Loop from frame 2 to 5 at step 1. Ping-pong reflects a hair (2^-32) inside the loop end, so
-// going back the interpolation reads each frame's upper neighbour: 4000 from the guard, then
-// about 4000 and 3000, before turning at frame 2.
+// Loop from frame 2 to 5 at step 1. The show's ping-pong reflects a hair (2^-32) inside the loop
+// end, so going back the interpolation reads each frame's upper neighbour: 4000 from the guard,
+// then about 4000 and 3000, before turning at frame 2. The tracker plays the last frame (4000)
+// and the loop's first (2000) twice at each turn, as its recording in envretrig.xm does.
 INSTANTIATE_TEST_SUITE_P(
     Cases, MixerLoopTest,
     testing::Values(LoopCase{"Forward",
+                             &showProfile(),
                              Sample::forwardLoop,
                              {0, 1000, 2000, 3000, 4000, 2000, 3000, 4000, 2000, 3000, 4000}},
                     LoopCase{"PingPong",
+                             &showProfile(),
                              Sample::pingPongLoop,
                              {0, 1000, 2000, 3000, 4000, 4000, 4000, 3000, 2000, 3000, 4000, 4000,
-                              4000, 3000, 2000}}),
+                              4000, 3000, 2000}},
+                    LoopCase{"TrackerPingPongPlaysEachEndFrameTwice",
+                             &trackerProfile(),
+                             Sample::pingPongLoop,
+                             {0, 1000, 2000, 3000, 4000, 4000, 3000, 2000, 2000, 3000, 4000, 4000,
+                              3000, 2000, 2000, 3000}}),
     CaseName());
 
-// The tracker's ping-pong loop plays each end frame twice: it sounds as a forward loop over the
-// loop and its mirror image. Steps below one frame, of one, and above one that cross both ends
-// within a frame.
-TEST_F(Mixer, ARepeatingPingPongLoopPlaysAsTheForwardLoopOfItsMirroredFrames) {
-    module_->profile = &trackerProfile();
-    TestSample pingPong({0, 1000, 2000, 3000, 4000, 5000}, Sample::pingPongLoop, 2, 3);
-    TestSample unrolled({0, 1000, 2000, 3000, 4000, 4000, 3000, 2000}, Sample::forwardLoop, 2, 6);
-    const std::pair<uint32_t, uint32_t> steps[] = {
-        {0, 0x80000000u}, {0, 0xBCB4F0A3u}, {1, 0}, {2, 0x9999999Au}, {7, 0x12345678u}};
-    for (const auto& [whole, fraction] : steps) {
-        std::vector<float> results[2];
-        for (TestSample* test : {&pingPong, &unrolled}) {
-            Voice& voice = play(*test, 255, 0);
-            voice.positionWhole = voice.positionFraction = 0;
-            voice.stepWhole = whole;
-            voice.stepFraction = fraction;
-            // In pieces, so that reflections fall inside and at the ends of mixing calls.
-            std::vector<float>& out = results[test == &unrolled];
-            for (int frames : {1, 7, 30, 3, 59}) {
-                const std::vector<float> piece = mix(frames);
-                out.insert(out.end(), piece.begin(), piece.end());
-            }
-        }
-        for (size_t k = 0; k < results[0].size(); k += 2) {
-            EXPECT_NEAR(results[0][k], results[1][k], 0.01)
-                << whole << " " << fraction << " " << k / 2;
-        }
-    }
-}
-
+// The voice stops on the frame after the last, however loud that was: no tracker recording
+// shows a one-shot end fading.
 TEST_F(Mixer, ASampleWithoutLoopEndsItsVoice) {
-    TestSample once({1000, 2000, 3000, 4000}, Sample::noLoop, 0, 4);
-    Voice& voice = play(once, 255, 255);
-    const std::vector<float> out = mix(10);
-    const float expected[] = {1000, 2000, 3000, 4000, 0, 0, 0, 0, 0, 0};
-    for (int k = 0; k < 10; ++k) {
-        EXPECT_FLOAT_EQ(out[2 * k], expected[k]) << k;
-        EXPECT_FLOAT_EQ(out[2 * k + 1], expected[k]) << k;
+    for (const PlaybackProfile* profile : {&showProfile(), &trackerProfile()}) {
+        SCOPED_TRACE(profile->name);
+        module_->profile = profile;
+        TestSample once({1000, 2000, 3000, 4000}, Sample::noLoop, 0, 4);
+        Voice& voice = play(once, 255, 255);
+        const std::vector<float> out = mix(10);
+        const float expected[] = {1000, 2000, 3000, 4000, 0, 0, 0, 0, 0, 0};
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_FLOAT_EQ(out[2 * k], expected[k]) << k;
+            EXPECT_FLOAT_EQ(out[2 * k + 1], expected[k]) << k;
+        }
+        EXPECT_EQ(voice.sample, nullptr);
+        EXPECT_EQ(voice.positionWhole, 0u);
+        EXPECT_EQ(mix(4), std::vector<float>(8, 0.0f));
     }
-    EXPECT_EQ(voice.sample, nullptr);
-    EXPECT_EQ(voice.positionWhole, 0u);
-    EXPECT_EQ(mix(4), std::vector<float>(8, 0.0f));
 }
 
 // A voice that does not move holds its frame, and one that stands on its sample's end, as in an
@@ -252,6 +238,36 @@ TEST_P(MixerPathTest, EveryFrameFollowsTheInterpolationRule) {
         }
         EXPECT_EQ(uint64_t{voice.positionWhole} << 32 | voice.positionFraction, position)
             << frames << " frames";
+    }
+}
+
+// The tracker's ping-pong loop plays each end frame twice: it sounds as a forward loop over the
+// loop and its mirror image, on every path. Steps below one frame, of one, and above one that
+// cross both ends within a frame.
+TEST_P(MixerPathTest, ARepeatingPingPongLoopPlaysAsTheForwardLoopOfItsMirroredFrames) {
+    module_->profile = &trackerProfile();
+    TestSample pingPong({0, 1000, 2000, 3000, 4000, 5000}, Sample::pingPongLoop, 2, 3);
+    TestSample unrolled({0, 1000, 2000, 3000, 4000, 4000, 3000, 2000}, Sample::forwardLoop, 2, 6);
+    const std::pair<uint32_t, uint32_t> steps[] = {
+        {0, 0x80000000u}, {0, 0xBCB4F0A3u}, {1, 0}, {2, 0x9999999Au}, {7, 0x12345678u}};
+    for (const auto& [whole, fraction] : steps) {
+        std::vector<float> results[2];
+        for (TestSample* test : {&pingPong, &unrolled}) {
+            Voice& voice = play(*test, 255, 0);
+            voice.positionWhole = voice.positionFraction = 0;
+            voice.stepWhole = whole;
+            voice.stepFraction = fraction;
+            // In pieces, so that reflections fall inside and at the ends of mixing calls.
+            std::vector<float>& out = results[test == &unrolled];
+            for (int frames : {1, 7, 30, 3, 59}) {
+                const std::vector<float> piece = mix(frames);
+                out.insert(out.end(), piece.begin(), piece.end());
+            }
+        }
+        for (size_t k = 0; k < results[0].size(); k += 2) {
+            EXPECT_NEAR(results[0][k], results[1][k], 0.01)
+                << whole << " " << fraction << " " << k / 2;
+        }
     }
 }
 

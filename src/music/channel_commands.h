@@ -46,6 +46,8 @@ void runVibrato(ChannelState& channel);
 void advanceVibrato(ChannelState& channel);
 // The vibrato's row tick: the pitch its last tick gave is held, the wave does not move.
 void holdVibrato(ChannelState& channel);
+// Whether the cell's effect column runs a vibrato (4xy or 6xy) that profile plays.
+bool effectColumnVibrates(const PlaybackProfile& profile, const PatternCell& cell);
 // The waveform of a vibrato or tremolo at position 0..63, -255..255.
 int oscillatorValue(const Oscillator& oscillator);
 // The tracker's ramp at position 0..63: 8 a position up from 0 over each half, the second

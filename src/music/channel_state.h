@@ -72,6 +72,7 @@ struct ChannelState {
     uint8_t retriggerMemory;
     uint8_t tremorMemory;
     Oscillator vibrato;
+    uint8_t vibratoInEffectColumn;  // the last row's effect column held 4xy or 6xy
     Oscillator tremolo;
     uint8_t glissando;
     uint8_t retriggerCount;

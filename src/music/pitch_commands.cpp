@@ -108,6 +108,13 @@ void holdVibrato(ChannelState& channel) {
     channel.updateFlags |= ChannelState::updatePitch;
 }
 
+bool effectColumnVibrates(const PlaybackProfile& profile, const PatternCell& cell) {
+    constexpr uint8_t effectVibrato = 0x4;
+    constexpr uint8_t effectVibratoSlide = 0x6;
+    return (cell.effect == effectVibrato || cell.effect == effectVibratoSlide) &&
+           !profileIgnores(profile, cell.effect, cell.parameter);
+}
+
 void advanceVibrato(ChannelState& channel) {
     Oscillator& vibrato = channel.vibrato;
     vibrato.position = static_cast<uint8_t>((vibrato.position + vibrato.speed) % 64);
@@ -206,11 +213,16 @@ void tonePortamentoOtherTicks(CommandContext& context, int) {
 }
 
 void vibratoRowTick(CommandContext& context, int parameter) {
-    rememberNibbles(context.channel.vibrato, parameter);
+    if (!context.module.profile->vibratoTakesParametersOnOtherTicks) {
+        rememberNibbles(context.channel.vibrato, parameter);
+    }
     holdVibrato(context.channel);
 }
 
-void vibratoOtherTicks(CommandContext& context, int) {
+void vibratoOtherTicks(CommandContext& context, int parameter) {
+    if (context.module.profile->vibratoTakesParametersOnOtherTicks) {
+        rememberNibbles(context.channel.vibrato, parameter);
+    }
     runVibrato(context.channel);
 }
 

@@ -43,6 +43,8 @@ const PlaybackProfile& showProfile() {
         .wholeHertzFrequencies = true,
         .finetuneInSixteenths = false,
         .refreshesVoicesEveryTick = false,
+        .vibratoTakesParametersOnOtherTicks = false,
+        .vibratoPitchOutlastsItsRow = false,
         .ignoredCommands = allCommands & ~showCommands,
         .ignoredExtendedCommands = 0xFFFF,
         .volumeColumnShowSubset = true,
@@ -88,6 +90,10 @@ const PlaybackProfile& trackerProfile() {
         // Finetune-Precision.xm's recording plays finetunes 0 to 6 alike, 8 to 14 a sixteenth up.
         .finetuneInSixteenths = true,
         .refreshesVoicesEveryTick = true,
+        // VibratoCombinations.xm's recording: the volume column's B9 beside 411 moves the wave
+        // by 9 on the first other tick, and the pitch of B9 alone stays through the rows after.
+        .vibratoTakesParametersOnOtherTicks = true,
+        .vibratoPitchOutlastsItsRow = true,
         .ignoredCommands = bit(18) | bit(19) | bit(22) | bit(23) | bit(24) | bit(26) | bit(28) |
                            bit(30) | bit(31) | bit(32) | bit(34) | bit(35),
         .ignoredExtendedCommands = 1 << 0x0 | 1 << 0x8 | 1 << 0xF,

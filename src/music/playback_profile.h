@@ -72,6 +72,14 @@ struct PlaybackProfile {
     // Every tick hands every channel's volume, panning and pitch to its voice, so that global
     // volume and modulations reach them; the show updates only what its commands changed.
     bool refreshesVoicesEveryTick;
+    // 4xy takes its speed and depth on the other ticks, each before its vibrato runs, instead
+    // of on its row tick: a volume-column vibrato, which runs first, moves the wave at the
+    // speed from before on the row's first other tick.
+    bool vibratoTakesParametersOnOtherTicks;
+    // The pitch the vibrato left stays through the ticks that run none, until a note comes or
+    // a row without 4xy or 6xy follows one with them, instead of only through the next row
+    // tick of 4xy or 6xy.
+    bool vibratoPitchOutlastsItsRow;
     // Effect commands 0..35 (0-9, A-Z) that are ignored, one bit each.
     uint64_t ignoredCommands;
     // E commands E0..EF that are ignored, one bit each; only read when E is not ignored.

@@ -14,6 +14,7 @@ namespace {
 constexpr int effectExtended = 0xE;
 constexpr int extendedNoteDelay = 0xD;
 constexpr int autoVibratoSweepUnit = 256;
+constexpr int volumeColumnVibrato = 0xB;
 constexpr int maxLoopJumpsFromARow = 15 * 16;
 
 const PatternCell* rowCells(const Module& module) {
@@ -55,6 +56,20 @@ void runAutoVibrato(ChannelState& channel, const Instrument& instrument) {
     channel.periodOffset += value * instrument.vibratoDepth * ramp / (autoVibratoSweepUnit * 255);
     channel.autoVibratoPosition = (channel.autoVibratoPosition + instrument.vibratoRate) & 255;
     channel.updateFlags |= ChannelState::updatePitch;
+}
+
+// After a row tick's commands: what the vibrato held lasts for this row tick only, unless the
+// profile keeps it until a row without 4xy or 6xy follows one with them; a row that keeps it
+// without running 4xy or 6xy holds it too.
+void endRowTickOfVibrato(const PlaybackProfile& profile, ChannelState& channel,
+                         const PatternCell& cell) {
+    const bool vibrates = effectColumnVibrates(profile, cell);
+    if (!profile.vibratoPitchOutlastsItsRow || (!vibrates && channel.vibratoInEffectColumn)) {
+        channel.vibrato.output = 0;
+    } else if (!vibrates) {
+        holdVibrato(channel);
+    }
+    channel.vibratoInEffectColumn = vibrates;
 }
 
 // The per-tick work of the instrument: envelopes, fadeout and auto-vibrato.
@@ -122,9 +137,9 @@ void processRow(Module& module) {
         if (command.rowTick && !profileIgnores(*module.profile, cell.effect, cell.parameter)) {
             command.rowTick(context, cell.parameter);
         }
-        // What the vibrato and tremolo held is this row tick's only: a row without them
-        // starts the next from nothing.
-        channel.vibrato.output = 0;
+        endRowTickOfVibrato(*module.profile, channel, cell);
+        // What the tremolo held is this row tick's only: a row without it starts the next
+        // from nothing.
         channel.tremolo.output = 0;
         samples[index] = selection.sample;
     }
@@ -155,6 +170,12 @@ void processOtherTick(Module& module) {
         const EffectCommand& command = effectCommand(cell.effect);
         if (command.otherTicks && !profileIgnores(*module.profile, cell.effect, cell.parameter)) {
             command.otherTicks(context, cell.parameter);
+        }
+        const bool columnVibrates = !takesCell && (cell.volume >> 4) == volumeColumnVibrato &&
+                                    !profileIgnoresVolumeCommand(*module.profile, cell.volume);
+        if (module.profile->vibratoPitchOutlastsItsRow && !columnVibrates &&
+            !effectColumnVibrates(*module.profile, cell)) {
+            holdVibrato(channel);
         }
         samples[index] = selection.sample;
     }

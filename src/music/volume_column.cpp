@@ -5,8 +5,6 @@
 namespace {
 
 constexpr int maxVolume = 64;
-constexpr uint8_t effectVibrato = 0x4;
-constexpr uint8_t effectVibratoSlide = 0x6;
 
 // The tracker's panning slides of the volume column stop at either end; its slide left
 // subtracts in 8 bits and takes any borrow for the left end, so D0 goes all the way left
@@ -115,11 +113,9 @@ void volumeColumnRowTick(CommandContext& context, uint8_t value) {
 
 void volumeColumnOtherTicks(CommandContext& context, uint8_t value) {
     const PlaybackProfile& profile = *context.module.profile;
-    const PatternCell& cell = context.cell;
     // The tracker's vibrato sets the pitch's offset: under 4xy or 6xy, whose vibrato comes
     // after the column's, the column's only moves the wave on (VibratoDouble.xm).
-    const bool effectVibrates = (cell.effect == effectVibrato || cell.effect == effectVibratoSlide) &&
-                                !profileIgnores(profile, cell.effect, cell.parameter);
+    const bool effectVibrates = effectColumnVibrates(profile, context.cell);
     switch (value >> 4) {
         case 0xB:
             if (profileIgnoresVolumeCommand(profile, value)) {

@@ -202,13 +202,35 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"VibratoSine", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = 0x4, .parameter = 0x48}},
                  {4608, 4608, 4632, 4653}},
-        // The column's B8 beside 448: both move the wave on by 4 a tick, and only the effect's
-        // pitch is heard, the column's coming first: positions 4, 12, 20 give 97, 235 and 235
-        // of 255, times 8 / 32 (VibratoDouble.xm).
+        // The column's B8 beside 448: both move the wave on, and only the effect's pitch is
+        // heard, the column's coming first. 448 takes speed 4 on tick 1, after the column has
+        // moved the wave at speed 0: positions 0, 8, 16 give 0, 180 and 255 of 255, times 8 / 32
+        // (VibratoDouble.xm's recording).
         TickCase{"VolumeColumnVibratoUnderVibratoMovesOnlyTheWave", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .volume = 0xB8, .effect = 0x4,
                    .parameter = 0x48}},
-                 {4608, 4632, 4666, 4666}},
+                 {4608, 4608, 4653, 4671}},
+        // The column's A8 and B8 alone: positions 0 and 8 give 0 and 45. That pitch stays
+        // through the row without vibrato and the row tick of 400, which goes on from 16 (63)
+        // and 24 (45); the row after 400 drops it (VibratoCombinations.xm's recording).
+        TickCase{"VolumeColumnVibratoPitchStaysUntilARowAfterVibrato", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xA8},
+                  {.volume = 0xB8},
+                  {},
+                  {.effect = 0x4},
+                  {}},
+                 {4608, 4608, 4608, 4608, 4608, 4653, 4653, 4653, 4653, 4653, 4671, 4653, 4608,
+                  4608, 4608}},
+        // B4 beside 418 after A8: on tick 1 the column moves the wave at speed 8 before 418
+        // takes speed 1 and depth 8, which plays positions 8 and 10 (45, 53). The row of B0
+        // after it starts from the note, then plays 11 and 12 (56, 58); a note drops that pitch
+        // (VibratoCombinations.xm's recording).
+        TickCase{"VibratoTakesItsSpeedAfterTheColumnsFirstTick", tracker, 3,
+                 {{.note = noteC4, .instrument = 1, .volume = 0xA8},
+                  {.volume = 0xB4, .effect = 0x4, .parameter = 0x18},
+                  {.volume = 0xB0},
+                  {.note = noteC4}},
+                 {4608, 4608, 4608, 4608, 4653, 4661, 4608, 4664, 4666, 4608, 4608, 4608}},
         // E42 selects the square wave: 255 * 8 / 32 from the first other tick on; the row tick
         // holds the pitch of the row before, which had no vibrato.
         TickCase{"VibratoSquare", tracker, 4,

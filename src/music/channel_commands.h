@@ -35,7 +35,7 @@ void rememberNibbles(Oscillator& oscillator, int parameter);
 void setChannelVolume(ChannelState& channel, int volume);
 void slideVolume(ChannelState& channel, int amount);
 void slidePanning(ChannelState& channel, int amount);
-void slidePeriod(ChannelState& channel, int amount);
+void slidePeriod(CommandContext& context, int amount);
 // One tick of tone portamento towards the channel's target period at speed.
 void slideToTarget(CommandContext& context, int speed);
 // Under glissando, the pitch heard on the semitone nearest the slide; also its row tick.

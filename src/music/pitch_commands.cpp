@@ -4,11 +4,12 @@
 #include "music/volume_column.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
 constexpr int semitone = 64;
-// Periods stay where the frequency formulas hold: above 0 and within the lowest octaves.
+// Slides keep periods above 0 and at most 32000.
 constexpr int lowestPeriod = 1;
 constexpr int highestPeriod = 32000;
 constexpr int oscillatorPositions = 64;
@@ -38,8 +39,22 @@ uint8_t remembered(uint8_t& memory, int parameter) {
     return memory;
 }
 
-void slidePeriod(ChannelState& channel, int amount) {
-    channel.period = std::clamp(channel.period + amount, lowestPeriod, highestPeriod);
+void slidePeriod(CommandContext& context, int amount) {
+    ChannelState& channel = context.channel;
+    if (context.module.profile->periodsInSixteenBits) {
+        // The sum wraps in 16 bits, and only the limit the slide heads for is checked, on the
+        // value read as signed: a slide down past 32767 goes on through 65535 to 0.
+        const auto period = static_cast<int16_t>(channel.period + amount);
+        if (amount > 0 && period > highestPeriod) {
+            channel.period = highestPeriod;
+        } else if (amount < 0 && period < lowestPeriod) {
+            channel.period = lowestPeriod;
+        } else {
+            channel.period = static_cast<uint16_t>(period);
+        }
+    } else {
+        channel.period = std::clamp(channel.period + amount, lowestPeriod, highestPeriod);
+    }
     channel.updateFlags |= ChannelState::updatePitch;
 }
 
@@ -187,7 +202,7 @@ void portamentoUpRowTick(CommandContext& context, int parameter) {
 }
 
 void portamentoUpOtherTicks(CommandContext& context, int) {
-    slidePeriod(context.channel, -4 * context.channel.portamentoUpMemory);
+    slidePeriod(context, -4 * context.channel.portamentoUpMemory);
 }
 
 void portamentoDownRowTick(CommandContext& context, int parameter) {
@@ -195,7 +210,7 @@ void portamentoDownRowTick(CommandContext& context, int parameter) {
 }
 
 void portamentoDownOtherTicks(CommandContext& context, int) {
-    slidePeriod(context.channel, 4 * context.channel.portamentoDownMemory);
+    slidePeriod(context, 4 * context.channel.portamentoDownMemory);
 }
 
 void tonePortamentoRowTick(CommandContext& context, int parameter) {
@@ -230,18 +245,18 @@ void extraFineRowTick(CommandContext& context, int parameter) {
     ChannelState& channel = context.channel;
     const int amount = parameter & 0xF;
     if ((parameter >> 4) == 1) {
-        slidePeriod(channel, -remembered(channel.extraFineUpMemory, amount));
+        slidePeriod(context, -remembered(channel.extraFineUpMemory, amount));
     } else if ((parameter >> 4) == 2) {
-        slidePeriod(channel, remembered(channel.extraFineDownMemory, amount));
+        slidePeriod(context, remembered(channel.extraFineDownMemory, amount));
     }
 }
 
 void finePortamentoUp(CommandContext& context, int parameter) {
-    slidePeriod(context.channel, -4 * remembered(context.channel.finePortamentoUpMemory, parameter));
+    slidePeriod(context, -4 * remembered(context.channel.finePortamentoUpMemory, parameter));
 }
 
 void finePortamentoDown(CommandContext& context, int parameter) {
-    slidePeriod(context.channel, 4 * remembered(context.channel.finePortamentoDownMemory, parameter));
+    slidePeriod(context, 4 * remembered(context.channel.finePortamentoDownMemory, parameter));
 }
 
 void glissandoControl(CommandContext& context, int parameter) {

@@ -41,6 +41,7 @@ const PlaybackProfile& showProfile() {
         .envelopeSlopesIn256ths = false,
         .breakBesideLoopLeavesPattern = false,
         .wholeHertzFrequencies = true,
+        .periodsInSixteenBits = false,
         .finetuneInSixteenths = false,
         .refreshesVoicesEveryTick = false,
         .vibratoTakesParametersOnOtherTicks = false,
@@ -87,6 +88,10 @@ const PlaybackProfile& trackerProfile() {
         .envelopeSlopesIn256ths = true,
         .breakBesideLoopLeavesPattern = true,
         .wholeHertzFrequencies = false,
+        // FreqWraparound.xm's recording of 2FF: the voice stands still past period 9216
+        // (9216 plays, 9304 does not), comes back at the top past 14080 (13824 stands, 14336
+        // plays) and past 38656, is clamped once at 32000 and wraps through 65535.
+        .periodsInSixteenBits = true,
         // Finetune-Precision.xm's recording plays finetunes 0 to 6 alike, 8 to 14 a sixteenth up.
         .finetuneInSixteenths = true,
         .refreshesVoicesEveryTick = true,

@@ -66,6 +66,13 @@ struct PlaybackProfile {
     // A voice's frequency is cut to whole hertz before its step is worked out, instead of
     // kept exact; low notes then play up to a few cents flat.
     bool wholeHertzFrequencies;
+    // Periods are 16-bit words: a slide wraps past 65535 and stops only at the limit it heads
+    // for (1 up, 32000 down), read as signed. The linear table splits a period's distance
+    // below 9216 into octaves and 768ths, and shifts the top octave's frequency right by 14
+    // less the octave, modulo 32: past the lowest octave the pitch falls 32 octaves, to a
+    // standstill, and comes back from the top. Instead, periods are clamped to 1..32000 and
+    // no voice plays below 100 Hz.
+    bool periodsInSixteenBits;
     // A note's finetune counts in sixteenths of a semitone, its lowest 3 bits dropped (rounding
     // down), as the tracker's note tables step; the show keeps it whole.
     bool finetuneInSixteenths;

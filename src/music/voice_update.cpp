@@ -44,9 +44,21 @@ void setSideVolumes(Voice& voice, const PlaybackProfile& profile) {
     voice.rightVolume = voice.volume * voice.panning / 255;
 }
 
+// The tracker's linear pitch of a 16-bit period word, in 768ths of an octave above 8363 Hz:
+// its distance below 9216 split into octaves, the top octave's frequency (octave 14) shifted
+// right by 14 less the octave, the shift counted modulo 32.
+int wrappedLinearUnits(int period) {
+    constexpr int topOctave = 14;
+    const int distance = (9216 - period) & 0xFFFF;
+    const int shift = (topOctave - distance / 768) & 31;
+    return distance % 768 + 768 * (topOctave - shift) - 4608;
+}
+
 double frequencyOf(const Module& module, const ChannelState& channel) {
     if (module.flags & Module::linearFrequencyTable) {
-        const int units = 4608 - channel.period + channel.periodOffset;
+        const int units = module.profile->periodsInSixteenBits
+                              ? wrappedLinearUnits(channel.period - channel.periodOffset)
+                              : 4608 - channel.period + channel.periodOffset;
         const double exponent = double(units) * double(1.0f / 768.0f);
         return 8363.0 * std::pow(2.0, exponent);
     }
@@ -156,7 +168,9 @@ void updateVoice(Module& module, ChannelState& channel, Sample* sample) {
         voice->stepFraction = 0;
     }
     if (channel.updateFlags & ChannelState::updatePitch) {
-        setStep(*voice, std::max(frequencyOf(module, channel), 100.0), *module.profile,
-                module.mixRate);
+        const double frequency = frequencyOf(module, channel);
+        setStep(*voice,
+                module.profile->periodsInSixteenBits ? frequency : std::max(frequency, 100.0),
+                *module.profile, module.mixRate);
     }
 }

@@ -276,6 +276,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {.note = noteD4, .effect = 0x3, .parameter = 0xFF},
                   {.note = noteC4}},
                  {4552, 4552, 4552, 4424, 4608, 4608}},
+        // Periods are 16-bit words. 2FF adds 1020 a tick; 32148 is clamped to 32000, but
+        // 33020 reads as negative and passes, and so on up. 1FF then takes 1020 from 35060,
+        // which reads as negative too, so it is clamped to 1.
+        TickCase{"SlidesCheckTheirLimitOnTheSignedWord", tracker, 31,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x2, .parameter = 0xFF},
+                  {.effect = 0x1, .parameter = 0xFF}},
+                 {4608,  5628,  6648,  7668,  8688,  9708,  10728, 11748, 12768, 13788, 14808,
+                  15828, 16848, 17868, 18888, 19908, 20928, 21948, 22968, 23988, 25008, 26028,
+                  27048, 28068, 29088, 30108, 31128, 32000, 33020, 34040, 35060, 35060, 1}},
         // C-4 at 1712 under the Amiga table; slides move the period by 4 units a tick too.
         TickCase{"AmigaTable", tracker, 4,
                  {{.note = noteC4, .instrument = 1, .effect = 0x1, .parameter = 2}},
@@ -332,6 +341,14 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"ArpeggioDownFromC9ReachesTheVoice", tracker, 3,
                  {{.note = noteC4, .instrument = 1, .effect = 0x0, .parameter = 0x35}},
                  {397698, 198849, 198849}, withRelativeNote(60)},
+        // 2FF from C-4 at 1020 a tick. The pitch's octave and 768ths count down from 9216:
+        // 8688 is 528 below it, 210.4 Hz (312). 9708 wraps to 65044, octave 84, and the shift
+        // of 14 - 84 modulo 32 is 26: 8363 Hz times 2^((532 - 12 * 768 - 4608) / 768), 0.05 Hz
+        // (0), so the voice stands still. At 14808 the distance is 59944, octave 78, shift 0:
+        // the top, 8363 * 2^(8 + 40 / 768) Hz, 50.33 frames a frame (3298542).
+        TickCase{"SlidePastTheLowestOctaveStandsStillThenComesBackAtTheTop", tracker, 11,
+                 {{.note = noteC4, .instrument = 1, .effect = 0x2, .parameter = 0xFF}},
+                 {12428, 4949, 1971, 785, 312, 0, 0, 0, 0, 0, 3298542}},
         // C-0 is 8363 / 16 = 522.6875 Hz: exact in the tracker, 522 Hz in the show's engine.
         TickCase{"LowNoteAtItsExactFrequency", tracker, 1,
                  {{.note = noteC4, .instrument = 1}}, {776}, withRelativeNote(-48)},
